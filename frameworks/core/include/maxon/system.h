@@ -1,0 +1,51 @@
+// The system interface that the host's kernel binds before the first
+// c4d_main: the allocator and the platform console.
+#pragma once
+
+#include <new>
+#include <source_location>
+
+#include "host_interface.h"
+#include "maxon/types.h"
+
+// The library's exported data object. Zero when the library is mapped; the
+// frameworks construct it while the library loads and the host's kernel binds
+// its services into it afterwards.
+extern "C" ModuleInfo g_maxon;
+
+namespace maxon {
+
+// The code site of the caller, optionally naming the class being allocated.
+inline CodeSite Here(const char* className = nullptr,
+                     std::source_location where = std::source_location::current()) {
+  return CodeSite{where.file_name(), static_cast<Int32>(where.line()), className};
+}
+
+// The function's own signature, which names T: a class-name text that lives as
+// long as the module.
+template <typename T>
+const char* PrivateGetClassName() {
+  return __PRETTY_FUNCTION__;
+}
+
+// Zero-filled memory from the system allocator, or null when none is left or
+// no allocator is bound. [any-thread]
+void* AllocClear(Int size, const CodeSite& site);
+
+// Gives memory from AllocClear back; null is ignored. [any-thread]
+void Free(void* memory);
+
+// Runs destroy on memory, then gives the memory back to the allocator.
+void PrivateFreeWithDestructor(void* memory, void (*destroy)(void* memory));
+
+// Destroys an object made in memory from AllocClear and frees the memory.
+template <typename T>
+void DeleteObj(T* object) {
+  PrivateFreeWithDestructor(object, [](void* memory) { static_cast<T*>(memory)->~T(); });
+}
+
+// Writes to the platform's own console, below every logger. Dropped when no
+// system interface is bound. [any-thread]
+void WriteConsole(const char* text, const CodeSite& site);
+
+}  // namespace maxon

@@ -1,0 +1,69 @@
+#include "maxon/logger.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace maxon {
+namespace {
+
+const LoggerInterface* DefaultLogger() {
+  const KernelInterface* kernel = g_maxon.kernel;
+  if (kernel == nullptr || kernel->FindLogger == nullptr) return nullptr;
+  return kernel->FindLogger(DEFAULT_LOGGER_ID);
+}
+
+void Write(TARGETAUDIENCE audience, WRITEMETA meta, const Char* text, Int length,
+           std::source_location where) {
+  const LoggerInterface* logger = DefaultLogger();
+  if (logger == nullptr) return;
+  const CodeSite site = Here(nullptr, where);
+  logger->Write(logger, static_cast<Int32>(audience), text, static_cast<UInt>(length), &site,
+                static_cast<Int32>(meta));
+}
+
+}  // namespace
+
+void LogString(TARGETAUDIENCE audience, WRITEMETA meta, const String& text,
+               std::source_location where) {
+  Write(audience, meta, text.GetCString(), text.GetLength(), where);
+}
+
+void LogText(TARGETAUDIENCE audience, WRITEMETA meta, const Char* text,
+             std::source_location where) {
+  Write(audience, meta, text, static_cast<Int>(std::strlen(text)), where);
+}
+
+void LogFormatted(TARGETAUDIENCE audience, WRITEMETA meta, std::optional<String> formatted,
+                  std::source_location where) {
+  if (formatted.has_value()) {
+    LogString(audience, meta, *formatted, where);
+    formatted.reset();
+  } else {
+    WriteConsole("Console output failed", Here(nullptr, where));
+  }
+}
+
+std::optional<String> FormatXArgs(const Char* format, Int32 value, std::source_location where) {
+  Char number[16];
+  const int numberLength = std::snprintf(number, sizeof number, "%d", static_cast<int>(value));
+  const Char* placeholder = std::strchr(format, '@');
+  const UInt formatLength = std::strlen(format);
+  const UInt before = placeholder != nullptr ? static_cast<UInt>(placeholder - format) : formatLength;
+  const UInt after = placeholder != nullptr ? formatLength - before - 1 : 0;
+
+  // Small enough for every format of the module; longer ones are refused.
+  Char text[256];
+  const UInt inserted = placeholder != nullptr ? static_cast<UInt>(numberLength) : 0;
+  if (before + inserted + after >= sizeof text) return std::nullopt;
+  std::memcpy(text, format, before);
+  std::memcpy(text + before, number, inserted);
+  if (placeholder != nullptr) std::memcpy(text + before + inserted, placeholder + 1, after);
+  const UInt length = before + inserted + after;
+
+  String result;
+  if (!result.SetCString(text, static_cast<Int>(length), StringDecodings::Utf8(), where))
+    return std::nullopt;
+  return result;
+}
+
+}  // namespace maxon

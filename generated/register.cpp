@@ -1,0 +1,2 @@
+// The module's registration unit: declares the module to the host's kernel
+// while the library loads.

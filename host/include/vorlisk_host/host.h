@@ -1,0 +1,173 @@
+// The stand-in host: loads a plug-in module as the host application does,
+// serves it the kernel's services and the host function table, keeps its
+// registrations and its console, and records every call the module makes
+// into it. It can be told to fail in the ways a real host can.
+//
+// One Host at a time per process: the C entries it hands to the module find
+// it through a process-wide pointer. Its records may be written from any
+// thread the module calls it on; read them while no call is running.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host_interface.h"
+#include "vorlisk_host/module_library.h"
+
+namespace vorlisk_host {
+
+inline constexpr int32_t HOST_INTERFACE_VERSION = 2024500;
+
+// What the host withholds or refuses. The defaults make a host that serves
+// everything.
+struct Faults {
+  int32_t interface_version = HOST_INTERFACE_VERSION;
+  // Index (0 for Ge .. 36 for FL) of a sub-table handed over as null; -1: none.
+  int null_sub_table = -1;
+  // The Nth allocation (1-based) and every later one get no memory; 0: never.
+  std::size_t fail_allocations_from = 0;
+  bool bind_system = true;
+  bool bind_logger = true;
+  bool offer_description_library = true;
+  bool refuse_registration = false;
+  // The resource loader answers null for every folder.
+  bool unloadable_resources = false;
+};
+
+// One line of the console: from the default logger, or from the platform
+// console below it (critical diagnostics and the formatting fallback).
+struct ConsoleLine {
+  enum class Channel { Logger, Platform };
+  Channel channel = Channel::Logger;
+  std::string text;
+  std::string file;
+  int32_t line = 0;
+  int32_t audience = 0;
+  int32_t write_meta = 0;
+};
+
+struct Allocation {
+  const void* address = nullptr;
+  std::size_t size = 0;
+  std::string file;
+  int32_t line = 0;
+  std::string class_name;
+  bool freed = false;
+};
+
+struct Registration {
+  int32_t api_version = 0;
+  int32_t plugin_type = 0;
+  int32_t id = 0;
+  std::string name;
+  std::size_t record_size = 0;
+  ShaderRegistrationRecord record{};  // the submitted record, copied
+};
+
+// A call the module made into the host: the sub-table or library and entry
+// ("Fn.Copy", "Lr.LoadResource"), and what it was asked, as text.
+struct Call {
+  std::string name;
+  std::string detail;
+};
+
+class Host {
+ public:
+  explicit Host(Faults faults = {});
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Loads the module file, finds its entry and g_maxon, and binds the
+  // kernel's services into g_maxon. false, with error set, when the file
+  // cannot be loaded or lacks either export.
+  bool Load(const std::filesystem::path& module_file, std::string& error);
+  // Unloads the module; the records stay.
+  void Unload();
+
+  // c4d_main as the host calls it.
+  int32_t Main(int32_t action, void* p1, void* p2, void* p3);
+  // Action 1 with the host's table and the module file's path.
+  int32_t Attach();
+  int32_t Start();
+  int32_t End();
+  int32_t Message(int32_t id, void* data = nullptr);
+  // The host's normal start: attach, message 1, start. true when all three
+  // answered 1.
+  bool StartUp();
+
+  // The module's exported data object; null while nothing is loaded.
+  ModuleInfo* module_info() const { return module_info_; }
+  const HostFunctionTable& table() const { return table_; }
+  // The module file's path, as the host hands it over at the attachment.
+  HostFilename& module_filename() { return module_filename_; }
+  // Binds this host's kernel services into info, as Load does for a module.
+  void BindKernel(ModuleInfo& info);
+
+  const std::vector<ConsoleLine>& console() const { return console_; }
+  // The texts of the logger's lines, in order.
+  std::vector<std::string> LoggedTexts() const;
+  const std::vector<Call>& calls() const { return calls_; }
+  std::size_t CallCount(std::string_view name) const;
+  const std::vector<Allocation>& allocations() const { return allocations_; }
+  std::size_t LiveAllocations() const;
+  const std::vector<Registration>& registrations() const { return registrations_; }
+  // Misuses of the host's services (a free of unknown memory, ...); empty
+  // when the module used them as documented.
+  const std::vector<std::string>& misuses() const { return misuses_; }
+  // File names and resources whose contents the host has made and not freed.
+  std::size_t LiveFilenames() const { return live_filenames_.size(); }
+  std::size_t LiveResources() const { return live_resources_.size(); }
+
+  // A new instance through the registration's record; null when it made none.
+  NodeHandler* CreateInstance(const Registration& registration);
+  void DestroyInstance(const Registration& registration, NodeHandler* instance);
+
+  // The path held by a file name whose contents this host made.
+  static std::string PathOf(const HostFilename& name);
+
+ private:
+  struct Resource;
+  struct Entries;
+  friend struct Entries;
+
+  void Record(std::string name, std::string detail = {});
+  void Misuse(std::string what);
+
+  Faults faults_;
+  ModuleLibrary library_;
+  ModuleEntry entry_ = nullptr;
+  ModuleInfo* module_info_ = nullptr;
+
+  SystemInterface system_{};
+  LoggerInterface logger_{};
+  KernelInterface kernel_{};
+  C4DOS_Ge ge_{};
+  C4DOS_Fn fn_{};
+  C4DOS_Lr lr_{};
+  C4DOS_Unused unused_{};
+  DescriptionLibrary description_library_{};
+  HostFunctionTable table_{};
+  HostFilename module_filename_{};
+
+  mutable std::mutex mutex_;  // guards the records below
+  std::vector<ConsoleLine> console_;
+  std::vector<Call> calls_;
+  std::vector<Allocation> allocations_;
+  std::map<const void*, std::size_t> live_allocations_;  // address -> index in allocations_
+  std::size_t allocation_requests_ = 0;
+  std::vector<Registration> registrations_;
+  std::vector<std::string> misuses_;
+  std::set<const void*> live_filenames_;
+  std::set<const void*> live_resources_;
+};
+
+}  // namespace vorlisk_host

@@ -1,0 +1,395 @@
+#include "vorlisk_host/host.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <type_traits>
+
+namespace vorlisk_host {
+namespace {
+
+constexpr const char* DEFAULT_LOGGER_ID = "net.maxon.core.logger.default";
+constexpr const char* RESOURCE_FILE = "resources.txt";
+
+// The host the module's calls reach. One at a time.
+Host* g_current = nullptr;
+
+std::string Text(const char* text) { return text != nullptr ? text : "(null)"; }
+
+}  // namespace
+
+// What LoadResource made of a folder.
+struct Host::Resource {
+  std::map<int32_t, std::string> strings;
+  std::set<std::string> descriptions;
+};
+
+// The C entries the host hands to the module. Each finds the host through
+// g_current, records the call and answers as the host's faults say.
+struct Host::Entries {
+  static Host& Current() { return *g_current; }
+
+  // --- kernel ---
+  static void* AllocClear(std::size_t size, const CodeSite* site) {
+    Host& host = Current();
+    std::lock_guard lock(host.mutex_);
+    host.allocation_requests_ += 1;
+    const bool refused = host.faults_.fail_allocations_from != 0 &&
+                         host.allocation_requests_ >= host.faults_.fail_allocations_from;
+    void* memory = refused ? nullptr : std::calloc(1, size == 0 ? 1 : size);
+    Allocation allocation;
+    allocation.address = memory;
+    allocation.size = size;
+    if (site != nullptr) {
+      allocation.file = Text(site->file);
+      allocation.line = site->line;
+      if (site->class_name != nullptr) allocation.class_name = site->class_name;
+    }
+    allocation.freed = memory == nullptr;
+    if (memory != nullptr) host.live_allocations_[memory] = host.allocations_.size();
+    host.allocations_.push_back(std::move(allocation));
+    return memory;
+  }
+
+  static void Free(void* memory) {
+    if (memory == nullptr) return;
+    Host& host = Current();
+    std::lock_guard lock(host.mutex_);
+    const auto found = host.live_allocations_.find(memory);
+    if (found == host.live_allocations_.end()) {
+      host.misuses_.push_back("Free of memory that AllocClear did not give or that was freed");
+      return;
+    }
+    host.allocations_[found->second].freed = true;
+    host.live_allocations_.erase(found);
+    std::free(memory);
+  }
+
+  static void WriteConsole(const char* text, const CodeSite* site) {
+    Host& host = Current();
+    std::lock_guard lock(host.mutex_);
+    ConsoleLine line;
+    line.channel = ConsoleLine::Channel::Platform;
+    line.text = Text(text);
+    if (site != nullptr) {
+      line.file = Text(site->file);
+      line.line = site->line;
+    }
+    host.console_.push_back(std::move(line));
+  }
+
+  static void LoggerWrite(const LoggerInterface*, int32_t audience, const char* text,
+                          std::size_t length, const CodeSite* site, int32_t write_meta) {
+    Host& host = Current();
+    std::lock_guard lock(host.mutex_);
+    ConsoleLine line;
+    line.text.assign(text, length);
+    if (site != nullptr) {
+      line.file = Text(site->file);
+      line.line = site->line;
+    }
+    line.audience = audience;
+    line.write_meta = write_meta;
+    host.console_.push_back(std::move(line));
+  }
+
+  static const LoggerInterface* FindLogger(const char* id) {
+    Host& host = Current();
+    if (!host.faults_.bind_logger || id == nullptr || std::strcmp(id, DEFAULT_LOGGER_ID) != 0)
+      return nullptr;
+    return &host.logger_;
+  }
+
+  // --- Ge ---
+  static bool SubmitRegistration(int32_t api_version, int32_t plugin_type, int32_t id,
+                                 const char* name, std::size_t name_length, const void* record,
+                                 std::size_t record_size) {
+    Host& host = Current();
+    Registration registration;
+    registration.api_version = api_version;
+    registration.plugin_type = plugin_type;
+    registration.id = id;
+    if (name != nullptr) registration.name.assign(name, name_length);
+    registration.record_size = record_size;
+    host.Record("Ge.SubmitRegistration", std::to_string(id) + " \"" + registration.name + "\"");
+    if (plugin_type == PLUGINTYPE_SHADER && record != nullptr &&
+        record_size == sizeof(ShaderRegistrationRecord)) {
+      std::memcpy(&registration.record, record, record_size);
+    } else {
+      host.Misuse("SubmitRegistration with a record that is no shader record");
+      return false;
+    }
+    if (host.faults_.refuse_registration) return false;
+    std::lock_guard lock(host.mutex_);
+    host.registrations_.push_back(std::move(registration));
+    return true;
+  }
+
+  static const void* FindLibrary(int32_t kind, int32_t id) {
+    Host& host = Current();
+    host.Record("Ge.FindLibrary", std::to_string(kind) + " " + std::to_string(id));
+    if (kind != REGISTRYTYPE_LIBRARY) return nullptr;
+    if (id == DESCRIPTION_LIBRARY_ID && host.faults_.offer_description_library)
+      return &host.description_library_;
+    return nullptr;
+  }
+
+  static bool BindDescription(int32_t id, const char* name, std::size_t length,
+                              const HostResource* resource) {
+    Host& host = Current();
+    const std::string description(name, length);
+    host.Record("DescriptionLibrary.BindDescription",
+                std::to_string(id) + " " + description + (resource ? " resource" : " no resource"));
+    // Without resources the host binds the description later, from what it
+    // loads itself; with them the description must be there.
+    if (resource == nullptr) return true;
+    const auto* loaded = reinterpret_cast<const Resource*>(resource);
+    return loaded->descriptions.count(description) != 0;
+  }
+
+  // --- Fn ---
+  static std::string*& Contents(HostFilename* name) {
+    return reinterpret_cast<std::string*&>(name->contents);
+  }
+
+  static void SetPath(HostFilename* name, std::string path) {
+    Host& host = Current();
+    std::lock_guard lock(host.mutex_);
+    std::string*& contents = Contents(name);
+    if (contents == nullptr) {
+      contents = new std::string;
+      host.live_filenames_.insert(contents);
+    }
+    *contents = std::move(path);
+  }
+
+  static void FilenameInit(HostFilename* name) {
+    Current().Record("Fn.Init");
+    name->contents = nullptr;
+  }
+
+  static void FilenameCopy(HostFilename* destination, const HostFilename* source) {
+    Current().Record("Fn.Copy", PathOf(*source));
+    SetPath(destination, PathOf(*source));
+  }
+
+  static void FilenameFree(HostFilename* name) {
+    Host& host = Current();
+    host.Record("Fn.Free", PathOf(*name));
+    std::lock_guard lock(host.mutex_);
+    std::string*& contents = Contents(name);
+    if (contents == nullptr) return;
+    if (host.live_filenames_.erase(contents) == 0)
+      host.misuses_.push_back("Fn.Free of a file name the host did not make");
+    else
+      delete contents;
+    contents = nullptr;
+  }
+
+  static void FilenameGetDirectory(const HostFilename* source, HostFilename* destination) {
+    const std::string path = PathOf(*source);
+    Current().Record("Fn.GetDirectory", path);
+    const std::size_t cut = path.find_last_of("/\\");
+    SetPath(destination, cut == std::string::npos ? std::string() : path.substr(0, cut));
+  }
+
+  static void FilenameAppend(HostFilename* name, const char* component) {
+    std::string path = PathOf(*name);
+    Current().Record("Fn.Append", path + " + " + Text(component));
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    SetPath(name, path + Text(component));
+  }
+
+  // --- Lr ---
+  static HostResource* LoadResource(const HostFilename* folder) {
+    Host& host = Current();
+    const std::string path = PathOf(*folder);
+    host.Record("Lr.LoadResource", path);
+    if (host.faults_.unloadable_resources) return nullptr;
+    auto resource = ReadResource(std::filesystem::path(path) / RESOURCE_FILE);
+    if (resource == nullptr) return nullptr;
+    std::lock_guard lock(host.mutex_);
+    host.live_resources_.insert(resource);
+    return reinterpret_cast<HostResource*>(resource);
+  }
+
+  static const char* GetString(const HostResource* resource, int32_t id) {
+    Host& host = Current();
+    host.Record("Lr.GetString", std::to_string(id));
+    const auto* loaded = reinterpret_cast<const Resource*>(resource);
+    const auto found = loaded->strings.find(id);
+    return found != loaded->strings.end() ? found->second.c_str() : nullptr;
+  }
+
+  static void FreeResource(HostResource* resource) {
+    Host& host = Current();
+    host.Record("Lr.FreeResource");
+    if (resource == nullptr) return;
+    auto* loaded = reinterpret_cast<Resource*>(resource);
+    std::lock_guard lock(host.mutex_);
+    if (host.live_resources_.erase(loaded) == 0) {
+      host.misuses_.push_back("Lr.FreeResource of a handle the host did not give");
+      return;
+    }
+    delete loaded;
+  }
+
+  // The resource file: one entry a line, "string ID TEXT" or
+  // "description NAME"; blank lines and lines starting with '#' are skipped.
+  // A file that is missing or holds anything else loads nothing.
+  static Resource* ReadResource(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return nullptr;
+    auto resource = std::make_unique<Resource>();
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream words(line);
+      std::string kind;
+      words >> kind;
+      if (kind == "string") {
+        int32_t id = 0;
+        std::string text;
+        if (!(words >> id)) return nullptr;
+        std::getline(words >> std::ws, text);
+        resource->strings[id] = text;
+      } else if (kind == "description") {
+        std::string name;
+        std::string rest;
+        if (!(words >> name) || (words >> rest)) return nullptr;
+        resource->descriptions.insert(name);
+      } else {
+        return nullptr;
+      }
+    }
+    return resource.release();
+  }
+};
+
+Host::Host(Faults faults) : faults_(faults) {
+  g_current = this;
+
+  system_ = {&Entries::AllocClear, &Entries::Free, &Entries::WriteConsole};
+  logger_ = {&Entries::LoggerWrite};
+  kernel_ = {faults_.bind_system ? &system_ : nullptr, &Entries::FindLogger};
+  ge_ = {&Entries::SubmitRegistration, &Entries::FindLibrary};
+  fn_ = {&Entries::FilenameInit, &Entries::FilenameCopy, &Entries::FilenameFree,
+         &Entries::FilenameGetDirectory, &Entries::FilenameAppend};
+  lr_ = {&Entries::LoadResource, &Entries::GetString, &Entries::FreeResource};
+  description_library_ = {sizeof(DescriptionLibrary), &Entries::BindDescription};
+
+  table_.version = faults_.interface_version;
+  const auto served = [this](auto*& slot) {
+    using Table = std::remove_const_t<std::remove_pointer_t<std::remove_reference_t<decltype(slot)>>>;
+    if constexpr (std::is_same_v<Table, C4DOS_Ge>) slot = &ge_;
+    else if constexpr (std::is_same_v<Table, C4DOS_Fn>) slot = &fn_;
+    else if constexpr (std::is_same_v<Table, C4DOS_Lr>) slot = &lr_;
+    else slot = &unused_;
+  };
+  int index = 0;
+#define SERVE_SUB_TABLE(name, type)                                   \
+  served(table_.name);                                                \
+  if (index++ == faults_.null_sub_table) table_.name = nullptr;
+  HOST_SUB_TABLES(SERVE_SUB_TABLE)
+#undef SERVE_SUB_TABLE
+}
+
+Host::~Host() {
+  Unload();
+  Entries::FilenameFree(&module_filename_);
+  for (const void* resource : live_resources_) delete static_cast<const Resource*>(resource);
+  for (const void* contents : live_filenames_) delete static_cast<const std::string*>(contents);
+  for (const auto& [address, index] : live_allocations_) std::free(const_cast<void*>(address));
+  g_current = nullptr;
+}
+
+bool Host::Load(const std::filesystem::path& module_file, std::string& error) {
+  Unload();
+  if (!library_.Open(module_file, error)) return false;
+  entry_ = reinterpret_cast<ModuleEntry>(library_.Symbol(MODULE_ENTRY_NAME));
+  module_info_ = static_cast<ModuleInfo*>(library_.Symbol(MODULE_INFO_NAME));
+  if (entry_ == nullptr || module_info_ == nullptr) {
+    error = std::string("it exports no ") + (entry_ == nullptr ? MODULE_ENTRY_NAME : MODULE_INFO_NAME);
+    Unload();
+    return false;
+  }
+  BindKernel(*module_info_);
+  Entries::SetPath(&module_filename_, module_file.string());
+  return true;
+}
+
+void Host::Unload() {
+  library_.Close();
+  entry_ = nullptr;
+  module_info_ = nullptr;
+}
+
+void Host::BindKernel(ModuleInfo& info) { info.kernel = &kernel_; }
+
+int32_t Host::Main(int32_t action, void* p1, void* p2, void* p3) {
+  return entry_ != nullptr ? entry_(action, p1, p2, p3) : -1;
+}
+
+int32_t Host::Attach() { return Main(1, &table_, nullptr, &module_filename_); }
+int32_t Host::Start() { return Main(2, nullptr, nullptr, nullptr); }
+int32_t Host::End() { return Main(3, nullptr, nullptr, nullptr); }
+
+int32_t Host::Message(int32_t id, void* data) {
+  return Main(6, reinterpret_cast<void*>(static_cast<intptr_t>(id)), data, nullptr);
+}
+
+bool Host::StartUp() {
+  const bool attached = Attach() == 1;
+  const bool loaded = Message(1) == 1;
+  const bool started = Start() == 1;
+  return attached && loaded && started;
+}
+
+std::vector<std::string> Host::LoggedTexts() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> texts;
+  for (const ConsoleLine& line : console_)
+    if (line.channel == ConsoleLine::Channel::Logger) texts.push_back(line.text);
+  return texts;
+}
+
+std::size_t Host::CallCount(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  std::size_t count = 0;
+  for (const Call& call : calls_) count += call.name == name ? 1 : 0;
+  return count;
+}
+
+std::size_t Host::LiveAllocations() const {
+  std::lock_guard lock(mutex_);
+  return live_allocations_.size();
+}
+
+NodeHandler* Host::CreateInstance(const Registration& registration) {
+  Record("Record.Allocate");
+  return registration.record.node.Allocate();
+}
+
+void Host::DestroyInstance(const Registration& registration, NodeHandler* instance) {
+  Record("Record.Destroy");
+  registration.record.node.Destroy(instance);
+}
+
+std::string Host::PathOf(const HostFilename& name) {
+  const auto* contents = static_cast<const std::string*>(name.contents);
+  return contents != nullptr ? *contents : std::string();
+}
+
+void Host::Record(std::string name, std::string detail) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back({std::move(name), std::move(detail)});
+}
+
+void Host::Misuse(std::string what) {
+  std::lock_guard lock(mutex_);
+  misuses_.push_back(std::move(what));
+}
+
+}  // namespace vorlisk_host

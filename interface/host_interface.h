@@ -1,0 +1,272 @@
+/*
+ * The boundary between the host and a plug-in module.
+ *
+ * Only what is declared here crosses it: plain C structs, opaque handles and
+ * function pointers. Host and module may come from different compilers, so no
+ * C++ type, exception or allocator ownership ever passes through.
+ *
+ * Tags on each entry:
+ *   [load]        called while the library loads, on the loading thread
+ *   [main-thread] called only on the thread that drives c4d_main; never two at once
+ *   [any-thread]  may be called from any thread, also concurrently
+ * Every pointer an entry returns says who owns it and for how long.
+ */
+#ifndef VORLISK_HOST_INTERFACE_H
+#define VORLISK_HOST_INTERFACE_H
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Opaque host objects ----------------------------------------------------
+ * Owned by the host. The module never frees one and never keeps one beyond the
+ * call that handed it over. */
+typedef struct HostAtom HostAtom;            /* a scene element: has an owner and a type id */
+typedef HostAtom HostMaterial;               /* a material is a scene element */
+typedef HostAtom HostShader;                 /* so is a shader */
+typedef struct HostChannel HostChannel;      /* a material channel */
+typedef struct HostLayer HostLayer;          /* one layer of a layer shader */
+typedef struct HostLink HostLink;            /* a link held by a GeData value */
+typedef struct BaseDocument BaseDocument;    /* a document of the host */
+typedef struct HostResource HostResource;    /* resources loaded from a module's "res" folder */
+typedef struct RenderInitRecord RenderInitRecord; /* layout is the host's */
+typedef struct SampleContext SampleContext;       /* layout is the host's */
+
+/* The module's shader instance. Its definition is the module's own; to the
+ * host it is an opaque handle that it gets from the registration record's
+ * Allocate entry and hands back to the record's entries. */
+typedef struct NodeHandler NodeHandler;
+
+/* Where an allocation or a console line comes from. The texts are the
+ * module's literals: valid while the module is loaded. class_name may be null. */
+typedef struct CodeSite {
+  const char* file;
+  int32_t line;
+  const char* class_name;
+} CodeSite;
+
+/* ---- Services the host's kernel binds before the first c4d_main ----------- */
+
+/* net.maxon.interface.system */
+typedef struct SystemInterface {
+  /* [any-thread] size bytes of zero-filled memory, or null when none is left.
+   * The module owns it until it passes it to Free. */
+  void* (*AllocClear)(size_t size, const CodeSite* site);
+  /* [any-thread] memory from AllocClear; null is ignored. */
+  void (*Free)(void* memory);
+  /* [any-thread] the platform's own console, below every logger: critical
+   * diagnostics and the fallback when a message cannot be formatted. */
+  void (*WriteConsole)(const char* text, const CodeSite* site);
+} SystemInterface;
+
+/* A logger registered with the kernel. */
+typedef struct LoggerInterface {
+  /* [any-thread] writes one message of length bytes (UTF-8, not terminated).
+   * The text is the caller's; the logger copies what it keeps. */
+  void (*Write)(const struct LoggerInterface* self, int32_t audience, const char* text,
+                size_t length, const CodeSite* site, int32_t write_meta);
+} LoggerInterface;
+
+typedef struct KernelInterface {
+  /* null: no system interface is bound (no allocator, no console) */
+  const SystemInterface* system;
+  /* [any-thread] the logger registered under id, or null. The logger stays
+   * valid while the module is loaded. */
+  const LoggerInterface* (*FindLogger)(const char* id);
+} KernelInterface;
+
+/* ---- The module's exported data object, g_maxon ---------------------------
+ * Static storage of the module, zero when the library is mapped. */
+typedef struct ModuleInfo {
+  uint64_t compatible_version; /* 2023904 once the frameworks have constructed it */
+  uint64_t api_version;        /* 2024500 once the frameworks have constructed it */
+  void* modules;               /* head of the module entities registered in the library */
+  const char* id_text;         /* the library's id, set at construction, cleared at unload */
+  uint64_t id_hash;
+  /* Set by the host's kernel after loading and before the first c4d_main;
+   * null while nothing is bound. Owned by the host. */
+  const KernelInterface* kernel;
+} ModuleInfo;
+
+/* ---- Shared values ------------------------------------------------------- */
+
+/* A file name. The host makes, copies and frees its contents through the
+ * sub-table Fn; the storage of the struct itself belongs to whoever holds it. */
+typedef struct HostFilename {
+  void* contents; /* the host's; null for an empty file name */
+} HostFilename;
+
+/* The colour vector: three 64-bit floating-point components. */
+typedef struct HostVector {
+  double x, y, z;
+} HostVector;
+
+/* The host's tagged data value. The host fills and releases it; the module
+ * owns the storage of the struct. type 0 is empty. */
+typedef struct HostGeData {
+  int32_t type;
+  int32_t reserved;
+  void* value; /* the host's */
+} HostGeData;
+
+/* ---- Sub-tables of the host function table --------------------------------*/
+
+/* The sub-tables that no module of this kind calls into. The host gives a
+ * valid pointer for each; there is nothing behind it. */
+typedef struct C4DOS_Unused {
+  int32_t reserved;
+} C4DOS_Unused;
+
+/* Ge: general services. */
+typedef struct C4DOS_Ge {
+  /* [main-thread] registers a plug-in. The host copies name and record; the
+   * caller's storage may go away after the call. true when accepted. */
+  bool (*SubmitRegistration)(int32_t api_version, int32_t plugin_type, int32_t id,
+                             const char* name, size_t name_length, const void* record,
+                             size_t record_size);
+  /* [any-thread] the function table of the library registered under (kind,
+   * id), or null. Every library table begins with its size in bytes; entries
+   * beyond it, and null entries, are missing. Owned by the host, valid while
+   * the module is loaded. */
+  const void* (*FindLibrary)(int32_t registry_kind, int32_t id);
+} C4DOS_Ge;
+
+/* Fn: file names. */
+typedef struct C4DOS_Fn {
+  /* [any-thread] sets up storage as an empty file name */
+  void (*Init)(HostFilename* name);
+  /* [any-thread] destination becomes a copy of source; the copy stays valid
+   * whatever becomes of source */
+  void (*Copy)(HostFilename* destination, const HostFilename* source);
+  /* [any-thread] frees the contents; the name is empty afterwards */
+  void (*Free)(HostFilename* name);
+  /* [any-thread] destination becomes the folder that holds source (empty when
+   * source has no folder part) */
+  void (*GetDirectory)(const HostFilename* source, HostFilename* destination);
+  /* [any-thread] appends one path component */
+  void (*Append)(HostFilename* name, const char* component);
+} C4DOS_Fn;
+
+/* Lr: the resource loader. */
+typedef struct C4DOS_Lr {
+  /* [main-thread] loads the resources in folder, or answers null. The module
+   * owns the handle until it passes it to FreeResource. */
+  HostResource* (*LoadResource)(const HostFilename* folder);
+  /* [any-thread] the string with that id, NUL-terminated, or null. Owned by
+   * the resource, valid until it is freed. */
+  const char* (*GetString)(const HostResource* resource, int32_t id);
+  /* [main-thread] gives a handle back; null is ignored */
+  void (*FreeResource)(HostResource* resource);
+} C4DOS_Lr;
+
+/* The 37 sub-tables in the order of the host function table: name, type. */
+#define HOST_SUB_TABLES(X) \
+  X(Ge, C4DOS_Ge) \
+  X(Sh, C4DOS_Unused) \
+  X(Hf, C4DOS_Unused) \
+  X(Bc, C4DOS_Unused) \
+  X(St, C4DOS_Unused) \
+  X(Bm, C4DOS_Unused) \
+  X(Ms, C4DOS_Unused) \
+  X(Ba, C4DOS_Unused) \
+  X(Fn, C4DOS_Fn) \
+  X(Fl, C4DOS_Unused) \
+  X(Bf, C4DOS_Unused) \
+  X(Cd, C4DOS_Unused) \
+  X(Cu, C4DOS_Unused) \
+  X(Pr, C4DOS_Unused) \
+  X(Lr, C4DOS_Lr) \
+  X(Bl, C4DOS_Unused) \
+  X(Tg, C4DOS_Unused) \
+  X(Bo, C4DOS_Unused) \
+  X(Bd, C4DOS_Unused) \
+  X(Bt, C4DOS_Unused) \
+  X(Mt, C4DOS_Unused) \
+  X(Tx, C4DOS_Unused) \
+  X(Bs, C4DOS_Unused) \
+  X(Bu, C4DOS_Unused) \
+  X(Br, C4DOS_Unused) \
+  X(Bv, C4DOS_Unused) \
+  X(Nb, C4DOS_Unused) \
+  X(Pl, C4DOS_Unused) \
+  X(Fi, C4DOS_Unused) \
+  X(Pa, C4DOS_Unused) \
+  X(Ln, C4DOS_Unused) \
+  X(Gv, C4DOS_Unused) \
+  X(Gd, C4DOS_Unused) \
+  X(At, C4DOS_Unused) \
+  X(CA, C4DOS_Unused) \
+  X(Ne, C4DOS_Unused) \
+  X(FL, C4DOS_Unused)
+
+#define HOST_SUB_TABLE_FIELD(name, type) const type* name;
+typedef struct HostFunctionTable {
+  int32_t version; /* the host's interface version */
+  HOST_SUB_TABLES(HOST_SUB_TABLE_FIELD)
+} HostFunctionTable;
+#undef HOST_SUB_TABLE_FIELD
+
+#define HOST_SUB_TABLE_COUNT 37
+
+/* ---- Libraries found through Ge->FindLibrary -------------------------------*/
+
+#define REGISTRYTYPE_LIBRARY 17
+#define DESCRIPTION_LIBRARY_ID 1000467
+
+typedef struct DescriptionLibrary {
+  size_t size;
+  /* [main-thread] binds the description called name (length bytes) to the
+   * plug-in id. resource may be null: the host then binds it from what it
+   * has loaded itself. true when bound. */
+  bool (*BindDescription)(int32_t id, const char* name, size_t length,
+                          const HostResource* resource);
+} DescriptionLibrary;
+
+/* ---- Registration records ---------------------------------------------------
+ * The host copies a record at submission and calls its entries with the
+ * instance that Allocate gave. Entries may be called on any thread. */
+
+typedef struct NodeRegistrationRecord {
+  int32_t info;
+  int32_t disk_level;
+  /* a new instance, or null when no memory was left */
+  NodeHandler* (*Allocate)(void);
+  /* destroys an instance from Allocate; null is ignored */
+  void (*Destroy)(NodeHandler* instance);
+  bool (*SetUpNode)(NodeHandler* instance, HostAtom* node, bool flag);
+  void (*TearDownNode)(NodeHandler* instance, HostAtom* node);
+  bool (*HandleNodeMessage)(NodeHandler* instance, HostAtom* node, int32_t id, void* data);
+} NodeRegistrationRecord;
+
+typedef struct ShaderRegistrationRecord {
+  NodeRegistrationRecord node;
+  bool (*HandleShaderMessage)(NodeHandler* instance, HostShader* shader, int32_t id,
+                              void* data);
+  int32_t (*PrepareRender)(NodeHandler* instance, HostShader* shader,
+                           const RenderInitRecord* record); /* an INITRENDERRESULT */
+  void (*FinishRender)(NodeHandler* instance, HostShader* shader);
+  HostVector (*ComputeColor)(NodeHandler* instance, HostShader* shader, SampleContext* sample);
+  int32_t (*QueryShaderInfo)(NodeHandler* instance, HostShader* shader); /* SHADERINFO flags */
+  double (*ComputeAlpha)(NodeHandler* instance, HostShader* shader, SampleContext* sample);
+} ShaderRegistrationRecord;
+
+#define PLUGINTYPE_SHADER 1
+
+/* ---- The module's exports ---------------------------------------------------*/
+
+#define MODULE_ENTRY_NAME "c4d_main"
+#define MODULE_INFO_NAME "g_maxon"
+
+/* [main-thread] action, then three pointer-sized arguments whose meaning
+ * depends on the action. */
+typedef int32_t (*ModuleEntry)(int32_t action, void* p1, void* p2, void* p3);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

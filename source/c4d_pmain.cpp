@@ -1,0 +1,84 @@
+// The module's exported entry: the host attaches, starts, messages and ends
+// the module through it. Its state (the attachment count and ModulePath) is
+// changed with plain reads and writes: the host never runs two calls of
+// c4d_main at the same time.
+#include "c4d/filename.h"
+#include "c4d/host_table.h"
+#include "c4d/resource.h"
+#include "main.h"
+#include "maxon/export.h"
+#include "maxon/system.h"
+
+namespace {
+
+using maxon::Int32;
+
+constexpr Int32 MAIN_ACTION_ATTACH = 1;
+constexpr Int32 MAIN_ACTION_START = 2;
+constexpr Int32 MAIN_ACTION_END = 3;
+constexpr Int32 MAIN_ACTION_QUERY = 4;
+constexpr Int32 MAIN_ACTION_MESSAGE = 6;
+
+constexpr Int32 MAIN_RESULT_OK = 1;
+constexpr Int32 MAIN_RESULT_START_FAILED = 0;
+constexpr Int32 MAIN_RESULT_FALSE = -1;
+constexpr Int32 MAIN_RESULT_REFUSED = -3;
+constexpr Int32 MAIN_QUERY_ANSWER = 5;
+
+// Attachments minus ends; never below 0.
+Int32 AttachCount = 0;
+
+Int32 Attach(const HostFunctionTable* table, const HostFilename* modulePath) {
+  AttachCount += 1;
+  if (AttachCount != 1) return MAIN_RESULT_OK;
+  // Without a table there is nothing to install: refused like an old host.
+  if (table == nullptr) return MAIN_RESULT_REFUSED;
+  const Int32 version = InstallHostFunctionTable(table);
+  if (version < INTERFACE_VERSION) return MAIN_RESULT_REFUSED;
+  if (modulePath == nullptr) return MAIN_RESULT_REFUSED;
+  void* memory =
+      maxon::AllocClear(sizeof(Filename), maxon::Here(maxon::PrivateGetClassName<Filename>()));
+  ModulePath = memory != nullptr ? new (memory) Filename : nullptr;
+  if (ModulePath != nullptr) ModulePath->CopyFrom(*modulePath);
+  return MAIN_RESULT_OK;
+}
+
+Int32 End() {
+  // An end without an attachment leaves the count at 0, so that the next
+  // attachment is a first one again and installs its table.
+  if (AttachCount == 0) return MAIN_RESULT_OK;
+  AttachCount -= 1;
+  if (AttachCount != 0) return MAIN_RESULT_OK;
+  EndModule();
+  ReleaseModuleResource();
+  if (ModulePath != nullptr) {
+    maxon::DeleteObj(ModulePath);
+    ModulePath = nullptr;
+  }
+  return MAIN_RESULT_OK;
+}
+
+// The callbacks reach the host through the installed table: before any table
+// was installed they are not called.
+Int32 Start() {
+  if (g_hostFunctionTable == nullptr) return MAIN_RESULT_START_FAILED;
+  return StartModule() ? MAIN_RESULT_OK : MAIN_RESULT_START_FAILED;
+}
+
+Int32 Message(void* id, void* data) {
+  if (g_hostFunctionTable == nullptr) return MAIN_RESULT_FALSE;
+  const auto messageId = static_cast<Int32>(reinterpret_cast<maxon::UInt>(id));
+  return HandleModuleMessage(messageId, data) ? MAIN_RESULT_OK : MAIN_RESULT_FALSE;
+}
+
+}  // namespace
+
+extern "C" MAXON_EXPORT Int32 c4d_main(Int32 action, void* p1, void* p2, void* p3) {
+  if (action == MAIN_ACTION_ATTACH)
+    return Attach(static_cast<const HostFunctionTable*>(p1), static_cast<const HostFilename*>(p3));
+  if (action == MAIN_ACTION_START) return Start();
+  if (action == MAIN_ACTION_END) return End();
+  if (action == MAIN_ACTION_QUERY) return MAIN_QUERY_ANSWER;
+  if (action == MAIN_ACTION_MESSAGE) return Message(p1, p2);
+  return MAIN_RESULT_FALSE;
+}

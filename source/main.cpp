@@ -1,0 +1,37 @@
+#include "main.h"
+
+#include <source_location>
+
+#include "c4d/resource.h"
+#include "maxon/logger.h"
+#include "maxon/string.h"
+#include "vorlisk.h"
+
+namespace {
+
+constexpr maxon::Int32 RESOURCE_LOAD_MESSAGE = 1;
+
+// One console line with the code site of the caller.
+void WriteLine(const char* text, std::source_location where = std::source_location::current()) {
+  maxon::String line;
+  line.SetCString(text, -1, maxon::StringDecodings::Utf8(), where);
+  maxon::LogString(maxon::TARGETAUDIENCE::ALL, maxon::WRITEMETA::DEFAULT, line, where);
+}
+
+}  // namespace
+
+maxon::Bool StartModule() {
+  if (RegisterVorlisk()) return true;
+  WriteLine("Failed to register the Vorlisk.");
+  return false;
+}
+
+maxon::Bool HandleModuleMessage(maxon::Int32 id, void*) {
+  if (id == 0) return true;
+  if (id != RESOURCE_LOAD_MESSAGE) return false;
+  if (LoadModuleResource(g_moduleResource)) return true;
+  WriteLine("Vorlisk: failed to load resource file.");
+  return false;
+}
+
+void EndModule() {}

@@ -1,0 +1,17 @@
+# Fails unless the module's dynamic symbol table defines exactly c4d_main and g_maxon.
+execute_process(COMMAND ${NM} -D --defined-only --format=posix ${MODULE}
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(names)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE " .*" "" name "${line}")
+  list(APPEND names ${name})
+endforeach()
+list(SORT names)
+if(NOT names STREQUAL "c4d_main;g_maxon")
+  message(FATAL_ERROR "the module defines these dynamic symbols: ${names}; expected c4d_main;g_maxon")
+endif()
+message(STATUS "exports: ${names}")
