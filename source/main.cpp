@@ -1,7 +1,5 @@
 #include "main.h"
 
-#include <source_location>
-
 #include "c4d/resource.h"
 #include "maxon/logger.h"
 #include "maxon/string.h"
@@ -12,7 +10,7 @@ namespace {
 constexpr maxon::Int32 RESOURCE_LOAD_MESSAGE = 1;
 
 // One console line with the code site of the caller.
-void WriteLine(const char* text, std::source_location where = std::source_location::current()) {
+void WriteLine(const char* text, maxon::SourceLocation where = maxon::SourceLocation::Current()) {
   maxon::String line;
   line.SetCString(text, -1, maxon::StringDecodings::Utf8(), where);
   maxon::LogString(maxon::TARGETAUDIENCE::ALL, maxon::WRITEMETA::DEFAULT, line, where);

@@ -29,7 +29,7 @@ void ReleaseModuleResource() {
   }
 }
 
-maxon::String GetResourceString(maxon::Int32 id, std::source_location where) {
+maxon::String GetResourceString(maxon::Int32 id, maxon::SourceLocation where) {
   maxon::String text;
   if (g_moduleResource.handle == nullptr) return text;
   const char* found = t_C4DOS_Lr->GetString(g_moduleResource.handle, id);

@@ -13,7 +13,7 @@ const LoggerInterface* DefaultLogger() {
 }
 
 void Write(TARGETAUDIENCE audience, WRITEMETA meta, const Char* text, Int length,
-           std::source_location where) {
+           maxon::SourceLocation where) {
   const LoggerInterface* logger = DefaultLogger();
   if (logger == nullptr) return;
   const CodeSite site = Here(nullptr, where);
@@ -24,17 +24,17 @@ void Write(TARGETAUDIENCE audience, WRITEMETA meta, const Char* text, Int length
 }  // namespace
 
 void LogString(TARGETAUDIENCE audience, WRITEMETA meta, const String& text,
-               std::source_location where) {
+               maxon::SourceLocation where) {
   Write(audience, meta, text.GetCString(), text.GetLength(), where);
 }
 
 void LogText(TARGETAUDIENCE audience, WRITEMETA meta, const Char* text,
-             std::source_location where) {
+             maxon::SourceLocation where) {
   Write(audience, meta, text, static_cast<Int>(std::strlen(text)), where);
 }
 
 void LogFormatted(TARGETAUDIENCE audience, WRITEMETA meta, std::optional<String> formatted,
-                  std::source_location where) {
+                  maxon::SourceLocation where) {
   if (formatted.has_value()) {
     LogString(audience, meta, *formatted, where);
     formatted.reset();
@@ -43,7 +43,7 @@ void LogFormatted(TARGETAUDIENCE audience, WRITEMETA meta, std::optional<String>
   }
 }
 
-std::optional<String> FormatXArgs(const Char* format, Int32 value, std::source_location where) {
+std::optional<String> FormatXArgs(const Char* format, Int32 value, maxon::SourceLocation where) {
   Char number[16];
   const int numberLength = std::snprintf(number, sizeof number, "%d", static_cast<int>(value));
   const Char* placeholder = std::strchr(format, '@');

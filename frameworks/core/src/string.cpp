@@ -99,7 +99,7 @@ void String::Release() {
 }
 
 Bool String::SetCString(const Char* text, Int count, const StringDecoding& decoding,
-                        std::source_location where) {
+                        maxon::SourceLocation where) {
   Release();
   if (text == nullptr) return false;
   if (count < 0) count = static_cast<Int>(std::strlen(text));

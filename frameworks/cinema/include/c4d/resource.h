@@ -3,8 +3,6 @@
 // thread, never concurrently with another call of c4d_main.
 #pragma once
 
-#include <source_location>
-
 #include "c4d/filename.h"
 #include "maxon/string.h"
 
@@ -30,4 +28,4 @@ void ReleaseModuleResource();
 // The resource string with that id, for the caller to keep; empty when no
 // resources are loaded or they hold no such string.
 maxon::String GetResourceString(maxon::Int32 id,
-                                std::source_location where = std::source_location::current());
+                                maxon::SourceLocation where = maxon::SourceLocation::Current());

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <source_location>
-
 #include "maxon/string.h"
 #include "maxon/types.h"
 
@@ -24,21 +22,21 @@ enum class WRITEMETA : Int32 {
 
 // Writes text.
 void LogString(TARGETAUDIENCE audience, WRITEMETA meta, const String& text,
-               std::source_location where = std::source_location::current());
+               maxon::SourceLocation where = maxon::SourceLocation::Current());
 
 // Writes a NUL-terminated text; allocates nothing.
 void LogText(TARGETAUDIENCE audience, WRITEMETA meta, const Char* text,
-             std::source_location where = std::source_location::current());
+             maxon::SourceLocation where = maxon::SourceLocation::Current());
 
 // Writes a string made by FormatXArgs and frees it. Without a string (it could
 // not be made) the fixed line "Console output failed" goes straight to the
 // platform console instead.
 void LogFormatted(TARGETAUDIENCE audience, WRITEMETA meta, std::optional<String> formatted,
-                  std::source_location where = std::source_location::current());
+                  maxon::SourceLocation where = maxon::SourceLocation::Current());
 
 // The format text with its first "@" replaced by the decimal text of value;
 // the rest stays unchanged. Nothing when the string cannot be made.
 std::optional<String> FormatXArgs(const Char* format, Int32 value,
-                                  std::source_location where = std::source_location::current());
+                                  maxon::SourceLocation where = maxon::SourceLocation::Current());
 
 }  // namespace maxon

@@ -3,8 +3,6 @@
 // object is the empty string.
 #pragma once
 
-#include <source_location>
-
 #include "maxon/system.h"
 #include "maxon/types.h"
 
@@ -37,7 +35,7 @@ class String {
   // decoded with decoding. When that fails (invalid input, no memory) the
   // string is left empty and the answer is false.
   Bool SetCString(const Char* text, Int count, const StringDecoding& decoding,
-                  std::source_location where = std::source_location::current());
+                  maxon::SourceLocation where = maxon::SourceLocation::Current());
 
   // Length of the text in bytes; 0 for the empty string.
   Int GetLength() const;

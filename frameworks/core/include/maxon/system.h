@@ -3,8 +3,6 @@
 #pragma once
 
 #include <new>
-#include <source_location>
-
 #include "host_interface.h"
 #include "maxon/types.h"
 
@@ -15,10 +13,22 @@ extern "C" ModuleInfo g_maxon;
 
 namespace maxon {
 
+// The place of a call in the module's source. As a default argument,
+// `SourceLocation where = SourceLocation::Current()` names the caller's file
+// and line. The file text lives as long as the module.
+struct SourceLocation {
+  static constexpr SourceLocation Current(const Char* file = __builtin_FILE(),
+                                          Int32 line = __builtin_LINE()) {
+    return SourceLocation{file, line};
+  }
+  const Char* file;
+  Int32 line;
+};
+
 // The code site of the caller, optionally naming the class being allocated.
 inline CodeSite Here(const char* className = nullptr,
-                     std::source_location where = std::source_location::current()) {
-  return CodeSite{where.file_name(), static_cast<Int32>(where.line()), className};
+                     SourceLocation where = SourceLocation::Current()) {
+  return CodeSite{where.file, where.line, className};
 }
 
 // The function's own signature, which names T: a class-name text that lives as
