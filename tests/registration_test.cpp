@@ -260,6 +260,42 @@ TEST_F(Registration, UnloadingUnmapsAndLoadingAgainRegistersAlike) {
   EXPECT_TRUE(host_.misuses().empty()) << host_.misuses().front();
 }
 
+// What vorlisk-host --declarations prints for the module, hashes included.
+TEST_F(Registration, PrintsTheModulesDeclarationsForAPerson) {
+  const std::string text = vorlisk_host::FormatDeclarations(declarations());
+  const std::string expected =
+      R"(module "net.vorlisk.vorlisk" 0x133126968B99D: MODULE (9), flags 0x201 DEFINITION|CONSTRUCTED, owner "register.cpp"
+  frameworks:
+    "net.maxon.c4d.cinema.framework" 0x1E459D5288338
+    "net.maxon.command.framework" 0x1B33B6CAEF2DF
+    "net.maxon.core.framework" 0x1854B7897C12B
+    "net.maxon.crypt.framework" 0x19473E549E242
+    "net.maxon.image.framework" 0x196923C2B89EF
+    "net.maxon.math.framework" 0x181770E28A954
+    "net.maxon.mesh_misc.framework" 0x1D6325F08A2D2
+    "net.maxon.modeling_geom.framework" 0x2145E1852CB76
+    "net.maxon.python.framework" 0x1A409F731DB28
+  declarations: none
+  unit "??.cpp" 0x60006F0F8295: TRANSLATION_UNIT (8), flags 0x201 DEFINITION|CONSTRUCTED, its own owner
+    uses CLASS "net.maxon.class.object" from "maxon/objectbase", option 0
+  unit "??.cpp" 0x60006F0F8295: TRANSLATION_UNIT (8), flags 0x201 DEFINITION|CONSTRUCTED, its own owner
+    uses CLASS "net.maxon.class.object" from "maxon/objectbase", option 0
+  unit "[reflection registration]" 0x1921C5FFB86EA: TRANSLATION_UNIT (8), flags 0x8400201 SYNTHETIC|REFLECTION_REGISTRATION|DEFINITION|CONSTRUCTED, its own owner
+    entity ".reflection" 0xB0E66FA80AD9: DEPENDENCY (11), flags 0x281 HIDDEN|DEFINITION|CONSTRUCTED, owner "[reflection registration]"
+  unit "register.cpp" 0xC7339A248FD8: TRANSLATION_UNIT (8), flags 0x301 REGISTRATION_UNIT|DEFINITION|CONSTRUCTED, its own owner
+    entity "net.vorlisk.vorlisk" 0x133126968B99D: MODULE (9), flags 0x201 DEFINITION|CONSTRUCTED, owner "register.cpp"
+    uses CLASS "net.maxon.class.object" from "maxon/objectbase", option 0
+  unit "??.cpp" 0x60006F0F8295: TRANSLATION_UNIT (8), flags 0x2000201 FRAMEWORK_REGISTRATION|DEFINITION|CONSTRUCTED, its own owner
+)";
+  const std::size_t start = text.find("module \"net.vorlisk.vorlisk\"");
+  ASSERT_NE(start, std::string::npos) << text;
+  EXPECT_EQ(text.substr(start), expected);
+  EXPECT_NE(text.find("    reference \"net.maxon.class.object\" 0x165DA70DD8E31: CLASS (6), flags 0x1 "
+                      "CONSTRUCTED, owner \"register.cpp\", unresolved\n"),
+            std::string::npos)
+      << text;
+}
+
 // The host's kernel reads what a module hands it without trusting it: a bad
 // hash and a list that loops are reported, and the read ends.
 TEST(DeclarationReader, ReportsWhatTheKernelCannotTakeForGranted) {
