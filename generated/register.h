@@ -30,7 +30,11 @@ inline constexpr const char* OBJECT_CLASS_SOURCE = "maxon/objectbase";
 //   MAXON_LOAD_ORDER(LOAD_ORDER_MAIN) const SourceUnitRegistration sourceUnit;
 class SourceUnitRegistration {
  public:
-  explicit SourceUnitRegistration(std::source_location where = std::source_location::current()) {
+  // The records are zeroed here, not left to the zero of static storage: the
+  // compiler may take an object's storage as undefined when its constructor
+  // begins.
+  explicit SourceUnitRegistration(std::source_location where = std::source_location::current())
+      : unit_{}, use_{} {
     maxon::RegisterUnitEntity(&unit_, &g_moduleEntity, PLACEHOLDER_UNIT_ID,
                               maxon::EntityBase::FLAGS::NONE, where);
     maxon::RegisterEntityUse(&use_, &g_objectClassReference.base, &unit_, OBJECT_CLASS_SOURCE, 0,
@@ -38,7 +42,6 @@ class SourceUnitRegistration {
   }
 
  private:
-  // Zero like all static storage until the registration fills them.
   maxon::TranslationUnitEntity unit_;
   maxon::EntityUse use_;
 };
