@@ -79,14 +79,143 @@ typedef struct KernelInterface {
   const LoggerInterface* (*FindLogger)(const char* id);
 } KernelInterface;
 
+/* ---- The kernel's entity records -------------------------------------------
+ * Static storage of the module, zero when the library is mapped. The
+ * frameworks' registration operations fill them in place and link them into
+ * their lists [load]; nothing changes them afterwards and nothing frees them.
+ * The host's kernel reads them from g_maxon once the library is loaded; every
+ * pointer in them, texts included, points into the module and is valid while
+ * it is loaded. Lists end with a null link. */
+
+/* A kernel id: a text and its id hash. */
+typedef struct HashedId {
+  const char* text; /* NUL-terminated; not copied: whoever keeps the id keeps the pointer */
+  /* length of the text in bytes in bits 44 to 63; bit 43 set only when the
+   * text is a reference-counted heap copy (never in an entity's id); bits 0
+   * to 42: low bits of the running sum h = h * 31 + byte. */
+  uint64_t hash;
+} HashedId;
+
+struct TranslationUnitEntity;
+
+/* The base of every entity; kind 0 while it is not registered. */
+typedef struct EntityBase {
+#ifdef __cplusplus
+  enum class TYPE : int32_t {
+    CLASS = 6,
+    TRANSLATION_UNIT = 8,
+    MODULE = 9,
+    DEPENDENCY = 11,
+  };
+  enum class FLAGS : uint32_t {
+    NONE = 0,
+    CONSTRUCTED = 0x1,
+    HIDDEN = 0x80,
+    REGISTRATION_UNIT = 0x100,
+    DEFINITION = 0x200,
+    SYNTHETIC = 0x400000,
+    FRAMEWORK_REGISTRATION = 0x2000000,
+    REFLECTION_REGISTRATION = 0x8000000,
+    PUBLIC = 0x8000000,
+  };
+#endif
+  int32_t kind;   /* an EntityBase::TYPE */
+  uint32_t flags; /* EntityBase::FLAGS, combined by OR */
+  HashedId id;
+  /* the unit the entity belongs to; a unit is its own owner */
+  struct TranslationUnitEntity* owner;
+  /* next in the one list that holds the entity: its unit's entity list or,
+   * for a reference, its declaring module's declaration list */
+  struct EntityBase* next;
+} EntityBase;
+
+/* A unit's use of a platform declaration. Exactly one of entity and used_id
+ * is set. */
+typedef struct EntityUse {
+  struct EntityUse* next;   /* next in the using unit's use list */
+  const EntityBase* entity; /* the used entity */
+  const char* used_id;      /* the used id's text */
+  const char* source;       /* path of the platform header that declares it */
+  uint8_t option;
+} EntityUse;
+
+/* A reference to an entity that another module defines. */
+typedef struct EntityReference {
+  EntityBase base;
+  /* the entity the reference stands for: null until the kernel resolves it */
+  const EntityBase* target;
+} EntityReference;
+
+struct ModuleEntity;
+
+/* A source unit of a module; base.kind is EntityBase::TYPE::TRANSLATION_UNIT. */
+typedef struct TranslationUnitEntity {
+  EntityBase base;
+  struct ModuleEntity* module;             /* the module the unit belongs to */
+  struct TranslationUnitEntity* next_unit; /* next in that module's unit list */
+  EntityBase* first_entity;                /* the unit's entities, in registration order */
+  EntityBase* last_entity;
+  EntityUse* first_use; /* the unit's uses, the latest first */
+} TranslationUnitEntity;
+
+struct ModuleInfo;
+
+/* A module; base.kind is EntityBase::TYPE::MODULE. */
+typedef struct ModuleEntity {
+  EntityBase base;
+  TranslationUnitEntity* first_unit; /* its units, the latest first */
+  /* the frameworks it declares: a constant table of the module, not copied */
+  const HashedId* frameworks;
+  uint64_t framework_count;
+  /* references declared with this module as the declaring place, the latest first */
+  EntityBase* first_declaration;
+  struct ModuleEntity* next_module; /* next in g_maxon's module list */
+  struct ModuleInfo* info;          /* the g_maxon of the library that registered it */
+} ModuleEntity;
+
+/* ---- The load trace ----------------------------------------------------------
+ * The frameworks record every registration call made while the library loads,
+ * with what it found, so that the host can show the order of loading. */
+
+typedef enum LoadOperation {
+  LOAD_REGISTER_UNIT_ENTITY = 1,
+  LOAD_REGISTER_MODULE_ENTITY,
+  LOAD_REGISTER_ENTITY,
+  LOAD_DECLARE_ENTITY_REFERENCE,
+  LOAD_REGISTER_ENTITY_USE,
+  LOAD_SET_MODULE_FRAMEWORKS,
+  LOAD_CONSTRUCT_MODULE_INFO, /* the frameworks construct g_maxon */
+} LoadOperation;
+
+typedef struct LoadEvent {
+  int32_t operation;  /* a LoadOperation */
+  const void* record; /* the storage the call filled: an entity, a use, or g_maxon */
+  const char* id;     /* the id text it registered; null when it registered none */
+  const char* file;   /* source file of the caller, relative to its project */
+  /* g_maxon's first two fields as the call found them */
+  uint64_t compatible_version;
+  uint64_t api_version;
+} LoadEvent;
+
+#define LOAD_TRACE_CAPACITY 32
+
+typedef struct LoadTrace {
+  uint32_t count; /* calls made; events past LOAD_TRACE_CAPACITY are counted, not kept */
+  LoadEvent events[LOAD_TRACE_CAPACITY];
+} LoadTrace;
+
 /* ---- The module's exported data object, g_maxon ---------------------------
- * Static storage of the module, zero when the library is mapped. */
+ * Static storage of the module, zero when the library is mapped. The
+ * registration writes its module list before the frameworks construct it. */
 typedef struct ModuleInfo {
   uint64_t compatible_version; /* 2023904 once the frameworks have constructed it */
   uint64_t api_version;        /* 2024500 once the frameworks have constructed it */
-  void* modules;               /* head of the module entities registered in the library */
-  const char* id_text;         /* the library's id, set at construction, cleared at unload */
-  uint64_t id_hash;
+  ModuleEntity* modules;       /* head of the module entities registered in the library */
+  /* the library's id: that of its own module entity; set at construction,
+   * released when the library unloads */
+  HashedId id;
+  /* set at construction; static storage of the module */
+  const LoadTrace* load_trace;
   /* Set by the host's kernel after loading and before the first c4d_main;
    * null while nothing is bound. Owned by the host. */
   const KernelInterface* kernel;

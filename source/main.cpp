@@ -3,6 +3,7 @@
 #include "c4d/resource.h"
 #include "maxon/logger.h"
 #include "maxon/string.h"
+#include "register.h"
 #include "vorlisk.h"
 
 namespace {
@@ -33,3 +34,6 @@ maxon::Bool HandleModuleMessage(maxon::Int32 id, void*) {
 }
 
 void EndModule() {}
+
+// Registers this unit with the host's kernel while the library loads.
+MAXON_LOAD_ORDER(LOAD_ORDER_MAIN) const SourceUnitRegistration sourceUnitRegistration;

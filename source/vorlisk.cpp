@@ -3,6 +3,7 @@
 #include "c4d/registration.h"
 #include "c4d/resource.h"
 #include "maxon/string.h"
+#include "register.h"
 
 bool RegisterVorlisk() {
   const maxon::String name = GetResourceString(SHADER_NAME_ID);
@@ -26,3 +27,6 @@ Vector Vorlisk::ComputeColor(HostShader*, SampleContext*) { return Vector(1.0); 
 SHADERINFO Vorlisk::QueryShaderInfo(HostShader*) {
   return SHADERINFO::BUMP_SUPPORT | SHADERINFO::ALPHA_SUPPORT;
 }
+
+// Registers this unit with the host's kernel while the library loads.
+MAXON_LOAD_ORDER(LOAD_ORDER_VORLISK) const SourceUnitRegistration sourceUnitRegistration;

@@ -1,5 +1,6 @@
 // vorlisk-host: loads the plug-in modules of a plug-ins folder as the host
-// application does, starts them, ends them and prints the console.
+// application does, starts them, ends them and prints the console; with
+// --declarations it first prints what each module declared to the kernel.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* USAGE = "usage: vorlisk-host [--plugins FOLDER]\n";
+constexpr const char* USAGE = "usage: vorlisk-host [--plugins FOLDER] [--declarations]\n";
 
 fs::path ExecutableFolder() {
 #if defined(_WIN32)
@@ -54,10 +55,13 @@ void PrintConsole(const vorlisk_host::Host& host) {
 
 int main(int argc, char** argv) {
   fs::path plugins = ExecutableFolder() / ".." / "plugins";
+  bool declarations = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--plugins" && i + 1 < argc) {
       plugins = argv[++i];
+    } else if (argument == "--declarations") {
+      declarations = true;
     } else {
       std::fputs(USAGE, stderr);
       return 2;
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
       continue;
     }
     std::printf("== %s\n", module.filename().string().c_str());
+    if (declarations) std::fputs(vorlisk_host::FormatDeclarations(host.declarations()).c_str(), stdout);
     if (!host.StartUp()) status = 1;
     for (const vorlisk_host::Registration& registration : host.registrations())
       std::printf("registered plug-in %d \"%s\"\n", registration.id, registration.name.c_str());

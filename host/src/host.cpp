@@ -316,6 +316,10 @@ bool Host::Load(const std::filesystem::path& module_file, std::string& error) {
     return false;
   }
   BindKernel(*module_info_);
+  {
+    std::lock_guard lock(mutex_);
+    declarations_ = ReadDeclarations(*module_info_, misuses_);
+  }
   Entries::SetPath(&module_filename_, module_file.string());
   return true;
 }

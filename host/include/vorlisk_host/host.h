@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host_interface.h"
+#include "vorlisk_host/kernel.h"
 #include "vorlisk_host/module_library.h"
 
 namespace vorlisk_host {
@@ -107,6 +108,8 @@ class Host {
   // The module's exported data object; null while nothing is loaded.
   ModuleInfo* module_info() const { return module_info_; }
   const HostFunctionTable& table() const { return table_; }
+  // What the loaded module declared, read by Load; kept after Unload.
+  const Declarations& declarations() const { return declarations_; }
   // The module file's path, as the host hands it over at the attachment.
   HostFilename& module_filename() { return module_filename_; }
   // Binds this host's kernel services into info, as Load does for a module.
@@ -146,6 +149,7 @@ class Host {
   ModuleLibrary library_;
   ModuleEntry entry_ = nullptr;
   ModuleInfo* module_info_ = nullptr;
+  Declarations declarations_;
 
   SystemInterface system_{};
   LoggerInterface logger_{};
