@@ -44,7 +44,7 @@ struct NodeHandler : HandlerBase {
   virtual bool HandleNodeMessage(HostAtom* node, maxon::Int32 id, void* data);
 
  private:
-  void* platformData_ = nullptr;  // the platform's; plug-ins never touch it
+  [[maybe_unused]] void* platformData_ = nullptr;  // the platform's; plug-ins never touch it
 };
 
 struct ShaderHandler : NodeHandler {
