@@ -262,6 +262,9 @@ typedef struct C4DOS_Ge {
    * beyond it, and null entries, are missing. Owned by the host, valid while
    * the module is loaded. */
   const void* (*FindLibrary)(int32_t registry_kind, int32_t id);
+  /* [any-thread] the host's active document, or null when none is open.
+   * Owned by the host; valid during the call that asked for it. */
+  BaseDocument* (*GetCurrentDocument)(void);
 } C4DOS_Ge;
 
 /* Fn: file names. */
@@ -292,6 +295,49 @@ typedef struct C4DOS_Lr {
   void (*FreeResource)(HostResource* resource);
 } C4DOS_Lr;
 
+/* At: scene elements (materials, shaders, objects). atom is never null. */
+typedef struct C4DOS_At {
+  /* [any-thread] the element that owns atom (for a shader, the material that
+   * holds it), or null when it has no owner. Owned by the host. */
+  HostAtom* (*GetAtomOwner)(HostAtom* atom);
+  /* [any-thread] the host's type id of atom */
+  int32_t (*GetAtomType)(HostAtom* atom);
+} C4DOS_At;
+
+/* Mt: materials. material is never null. */
+typedef struct C4DOS_Mt {
+  /* [any-thread] the material's channel of that number, or null when it has
+   * none. Owned by the material. */
+  HostChannel* (*GetMaterialChannel)(HostMaterial* material, int32_t channel);
+} C4DOS_Mt;
+
+/* Ba: material channels. channel is never null. */
+typedef struct C4DOS_Ba {
+  /* [any-thread] the shader the channel holds, or null when it holds none.
+   * Owned by the host. */
+  HostShader* (*GetChannelShader)(HostChannel* channel);
+} C4DOS_Ba;
+
+/* Gd: the contents of HostGeData values, which the host fills (for example
+ * through the layer library's ReadLayerParameter). data is never null. */
+typedef struct C4DOS_Gd {
+  /* [any-thread] releases what data holds; data is empty (type 0)
+   * afterwards. An empty data is left as it is. */
+  void (*Free)(HostGeData* data);
+  /* [any-thread] the link held by a value of type 133, or null when no link
+   * is set or the value is of another type. Owned by data: valid until data
+   * is filled again or freed. */
+  HostLink* (*GetBaseLink)(const HostGeData* data);
+} C4DOS_Gd;
+
+/* Ln: links. link is never null. */
+typedef struct C4DOS_Ln {
+  /* [any-thread] the element that link refers to when document holds it;
+   * null otherwise (also for a null document). flags: 0, no other value is
+   * defined. Owned by the host. */
+  HostAtom* (*GetLinkAtom)(const HostLink* link, const BaseDocument* document, int32_t flags);
+} C4DOS_Ln;
+
 /* The 37 sub-tables in the order of the host function table: name, type. */
 #define HOST_SUB_TABLES(X) \
   X(Ge, C4DOS_Ge) \
@@ -301,7 +347,7 @@ typedef struct C4DOS_Lr {
   X(St, C4DOS_Unused) \
   X(Bm, C4DOS_Unused) \
   X(Ms, C4DOS_Unused) \
-  X(Ba, C4DOS_Unused) \
+  X(Ba, C4DOS_Ba) \
   X(Fn, C4DOS_Fn) \
   X(Fl, C4DOS_Unused) \
   X(Bf, C4DOS_Unused) \
@@ -314,7 +360,7 @@ typedef struct C4DOS_Lr {
   X(Bo, C4DOS_Unused) \
   X(Bd, C4DOS_Unused) \
   X(Bt, C4DOS_Unused) \
-  X(Mt, C4DOS_Unused) \
+  X(Mt, C4DOS_Mt) \
   X(Tx, C4DOS_Unused) \
   X(Bs, C4DOS_Unused) \
   X(Bu, C4DOS_Unused) \
@@ -324,10 +370,10 @@ typedef struct C4DOS_Lr {
   X(Pl, C4DOS_Unused) \
   X(Fi, C4DOS_Unused) \
   X(Pa, C4DOS_Unused) \
-  X(Ln, C4DOS_Unused) \
+  X(Ln, C4DOS_Ln) \
   X(Gv, C4DOS_Unused) \
-  X(Gd, C4DOS_Unused) \
-  X(At, C4DOS_Unused) \
+  X(Gd, C4DOS_Gd) \
+  X(At, C4DOS_At) \
   X(CA, C4DOS_Unused) \
   X(Ne, C4DOS_Unused) \
   X(FL, C4DOS_Unused)
@@ -354,6 +400,25 @@ typedef struct DescriptionLibrary {
   bool (*BindDescription)(int32_t id, const char* name, size_t length,
                           const HostResource* resource);
 } DescriptionLibrary;
+
+#define LAYER_LIBRARY_ID 450000055
+
+/* The layer shader's layers. layer and shader are never null. */
+typedef struct LayerLibrary {
+  size_t size;
+  /* [any-thread] the first layer of the layer shader, or null when it has
+   * none. Owned by the shader, valid during the call that asked for it. */
+  HostLayer* (*FirstLayer)(HostShader* shader);
+  /* [any-thread] the layer after layer, or null after the last one. Owned
+   * like FirstLayer's. */
+  HostLayer* (*NextLayer)(HostLayer* layer);
+  /* [any-thread] the layer's kind */
+  int32_t (*LayerKind)(HostLayer* layer);
+  /* [any-thread] reads the layer's parameter id into data, releasing what
+   * data held before, and answers true; false when the parameter cannot be
+   * read, and data is left as it was. */
+  bool (*ReadLayerParameter)(HostLayer* layer, int32_t id, HostGeData* data);
+} LayerLibrary;
 
 /* ---- Registration records ---------------------------------------------------
  * The host copies a record at submission and calls its entries with the

@@ -22,10 +22,19 @@ class Vorlisk final : public ShaderHandler {
 
   bool SetUpNode(HostAtom* node, bool flag) override;
   void TearDownNode(HostAtom* node) override;
+  // Inspects channel 0 of the material that owns shader: when it holds the
+  // host's layer shader, reports its layers' links. Always OK; the record is
+  // not read.
   INITRENDERRESULT PrepareRender(HostShader* shader, const RenderInitRecord* record) override;
   void FinishRender(HostShader* shader) override;
   Vector ComputeColor(HostShader* shader, SampleContext* sample) override;
   SHADERINFO QueryShaderInfo(HostShader* shader) override;
+
+ private:
+  // Writes one console line for each layer of kind 2 of layerShader whose
+  // link parameter can be read, up to the first link that resolves in the
+  // active document. layerShader is never null.
+  void ReportLayerLinks(HostShader* layerShader);
 };
 
 static_assert(sizeof(Vorlisk) == 16, "an instance carries the base's pointer and nothing more");

@@ -1,9 +1,14 @@
 // vorlisk-host: loads the plug-in modules of a plug-ins folder as the host
-// application does, starts them, ends them and prints the console; with
-// --declarations it first prints what each module declared to the kernel.
+// application does and starts them, renders a scene with the Vorlisk shader
+// (prepares each of its shader nodes and asks it for a colour), ends the
+// modules and prints the console. The scene is the one in the scene file
+// given, else the default scene; a scene file is checked whole before any
+// module is loaded. With --declarations it first prints what each module
+// declared to the host's kernel.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,13 +17,18 @@
 #include <windows.h>
 #endif
 
+#include "scene_file.h"
 #include "vorlisk_host/host.h"
+#include "vorlisk_host/kernel.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* USAGE = "usage: vorlisk-host [--plugins FOLDER] [--declarations]\n";
+constexpr const char* USAGE = "usage: vorlisk-host [--plugins FOLDER] [--declarations] [SCENE.json]\n";
+
+// The plug-in id under which the Vorlisk shader registers.
+constexpr int32_t VORLISK_SHADER_ID = 1064117;
 
 fs::path ExecutableFolder() {
 #if defined(_WIN32)
@@ -51,10 +61,40 @@ void PrintConsole(const vorlisk_host::Host& host) {
   }
 }
 
+// Builds the scene in the host, then for each Vorlisk shader node makes an
+// instance through the registration record, prepares it for rendering and
+// asks it for a colour. false when an instance could not be made.
+bool Render(vorlisk_host::Host& host, const vorlisk_host::Registration& registration,
+            const vorlisk_command::SceneDescription& scene) {
+  const ShaderRegistrationRecord& record = registration.record;
+  const std::vector<vorlisk_command::VorliskNode> nodes =
+      vorlisk_command::BuildScene(scene, host.scene());
+  for (const vorlisk_command::VorliskNode& node : nodes) {
+    NodeHandler* instance = host.CreateInstance(registration);
+    if (instance == nullptr) {
+      std::fprintf(stderr, "vorlisk-host: the module made no shader instance\n");
+      return false;
+    }
+    const int32_t prepared = record.PrepareRender(instance, node.node, nullptr);
+    const HostVector colour = record.ComputeColor(instance, node.node, nullptr);
+    std::printf("material \"%s\": PrepareRender answered %d, colour (%g, %g, %g)\n",
+                node.material.c_str(), prepared, colour.x, colour.y, colour.z);
+    host.DestroyInstance(registration, instance);
+  }
+  return true;
+}
+
+const vorlisk_host::Registration* FindVorlisk(const vorlisk_host::Host& host) {
+  for (const vorlisk_host::Registration& registration : host.registrations())
+    if (registration.id == VORLISK_SHADER_ID) return &registration;
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   fs::path plugins = ExecutableFolder() / ".." / "plugins";
+  std::optional<fs::path> sceneFile;
   bool declarations = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -62,10 +102,26 @@ int main(int argc, char** argv) {
       plugins = argv[++i];
     } else if (argument == "--declarations") {
       declarations = true;
+    } else if (!argument.empty() && argument[0] != '-' && !sceneFile) {
+      sceneFile = argument;
     } else {
       std::fputs(USAGE, stderr);
       return 2;
     }
+  }
+
+  vorlisk_command::SceneDescription scene;
+  if (sceneFile) {
+    std::string error;
+    std::optional<vorlisk_command::SceneDescription> read =
+        vorlisk_command::ReadSceneFile(*sceneFile, error);
+    if (!read) {
+      std::fprintf(stderr, "vorlisk-host: %s\n", error.c_str());
+      return 1;
+    }
+    scene = std::move(*read);
+  } else {
+    scene = vorlisk_command::DefaultScene();
   }
 
   const std::vector<fs::path> modules = FindModules(plugins);
@@ -89,6 +145,13 @@ int main(int argc, char** argv) {
     if (!host.StartUp()) status = 1;
     for (const vorlisk_host::Registration& registration : host.registrations())
       std::printf("registered plug-in %d \"%s\"\n", registration.id, registration.name.c_str());
+    if (const vorlisk_host::Registration* vorlisk = FindVorlisk(host)) {
+      if (!Render(host, *vorlisk, scene)) status = 1;
+    } else {
+      std::fprintf(stderr, "vorlisk-host: %s registered no shader %d\n",
+                   module.filename().string().c_str(), VORLISK_SHADER_ID);
+      status = 1;
+    }
     host.End();
     PrintConsole(host);
     host.Unload();

@@ -132,6 +132,8 @@ struct Host::Entries {
     if (kind != REGISTRYTYPE_LIBRARY) return nullptr;
     if (id == DESCRIPTION_LIBRARY_ID && host.faults_.offer_description_library)
       return &host.description_library_;
+    if (id == LAYER_LIBRARY_ID && host.faults_.offer_layer_library)
+      return host.scene_.layer_library();
     return nullptr;
   }
 
@@ -268,13 +270,17 @@ struct Host::Entries {
   }
 };
 
-Host::Host(Faults faults) : faults_(faults) {
+Host::Host(Faults faults)
+    : faults_(faults),
+      scene_([this](std::string name,
+                    std::string detail) { Record(std::move(name), std::move(detail)); },
+             [this](std::string what) { Misuse(std::move(what)); }, faults.withheld_layer_entry) {
   g_current = this;
 
   system_ = {&Entries::AllocClear, &Entries::Free, &Entries::WriteConsole};
   logger_ = {&Entries::LoggerWrite};
   kernel_ = {faults_.bind_system ? &system_ : nullptr, &Entries::FindLogger};
-  ge_ = {&Entries::SubmitRegistration, &Entries::FindLibrary};
+  ge_ = {&Entries::SubmitRegistration, &Entries::FindLibrary, &Scene::CurrentDocument};
   fn_ = {&Entries::FilenameInit, &Entries::FilenameCopy, &Entries::FilenameFree,
          &Entries::FilenameGetDirectory, &Entries::FilenameAppend};
   lr_ = {&Entries::LoadResource, &Entries::GetString, &Entries::FreeResource};
@@ -286,6 +292,11 @@ Host::Host(Faults faults) : faults_(faults) {
     if constexpr (std::is_same_v<Table, C4DOS_Ge>) slot = &ge_;
     else if constexpr (std::is_same_v<Table, C4DOS_Fn>) slot = &fn_;
     else if constexpr (std::is_same_v<Table, C4DOS_Lr>) slot = &lr_;
+    else if constexpr (std::is_same_v<Table, C4DOS_At>) slot = scene_.at();
+    else if constexpr (std::is_same_v<Table, C4DOS_Mt>) slot = scene_.mt();
+    else if constexpr (std::is_same_v<Table, C4DOS_Ba>) slot = scene_.ba();
+    else if constexpr (std::is_same_v<Table, C4DOS_Gd>) slot = scene_.gd();
+    else if constexpr (std::is_same_v<Table, C4DOS_Ln>) slot = scene_.ln();
     else slot = &unused_;
   };
   int index = 0;

@@ -22,6 +22,7 @@
 #include "host_interface.h"
 #include "vorlisk_host/kernel.h"
 #include "vorlisk_host/module_library.h"
+#include "vorlisk_host/scene.h"
 
 namespace vorlisk_host {
 
@@ -41,6 +42,9 @@ struct Faults {
   bool refuse_registration = false;
   // The resource loader answers null for every folder.
   bool unloadable_resources = false;
+  bool offer_layer_library = true;
+  // The entry of the layer library that is null.
+  LayerEntry withheld_layer_entry = LayerEntry::None;
 };
 
 // One line of the console: from the default logger, or from the platform
@@ -134,6 +138,9 @@ class Host {
   NodeHandler* CreateInstance(const Registration& registration);
   void DestroyInstance(const Registration& registration, NodeHandler* instance);
 
+  // The scene the host serves to the module.
+  Scene& scene() { return scene_; }
+
   // The path held by a file name whose contents this host made.
   static std::string PathOf(const HostFilename& name);
 
@@ -161,6 +168,7 @@ class Host {
   DescriptionLibrary description_library_{};
   HostFunctionTable table_{};
   HostFilename module_filename_{};
+  Scene scene_;
 
   mutable std::mutex mutex_;  // guards the records below
   std::vector<ConsoleLine> console_;

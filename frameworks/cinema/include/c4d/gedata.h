@@ -1,0 +1,30 @@
+// The host's tagged data value. The module owns the storage; the host fills
+// the contents (for example through ReadLayerParameter) and releases them
+// through t_C4DOS_Gd. Lives on one thread, for one call.
+#pragma once
+
+#include "c4d/host_table.h"
+
+class GeData {
+ public:
+  // Empty: type code 0.
+  GeData() = default;
+  // Releases the contents through the host; does nothing while no Gd
+  // sub-table is installed.
+  ~GeData();
+  GeData(const GeData&) = delete;
+  GeData& operator=(const GeData&) = delete;
+
+  // The type code of what the value holds; 0 while it is empty.
+  maxon::Int32 GetType() const { return data_.type; }
+
+  // The link held by a value of type 133, or null (no link set, or another
+  // type). Owned by this value: valid until it is filled again or destroyed.
+  HostLink* GetBaseLink() const;
+
+  // The storage, for the host to fill.
+  HostGeData* Raw() { return &data_; }
+
+ private:
+  HostGeData data_{};
+};

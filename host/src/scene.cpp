@@ -1,0 +1,279 @@
+#include "vorlisk_host/scene.h"
+
+#include <map>
+
+// The host's definitions of the handles the interface leaves opaque.
+struct BaseDocument {
+  std::string name;
+};
+
+struct HostAtom {
+  std::string name;
+  int32_t type = 0;
+  HostAtom* owner = nullptr;
+  BaseDocument* document = nullptr;
+  std::map<int32_t, HostChannel*> channels;  // of a material
+  std::vector<HostLayer*> layers;            // of a layer shader
+};
+
+struct HostChannel {
+  std::string name;
+  HostShader* shader = nullptr;
+};
+
+struct HostLayer {
+  std::string name;
+  HostAtom* shader = nullptr;
+  std::size_t index = 0;  // in shader->layers
+  int32_t kind = 0;
+  vorlisk_host::LayerValue value;
+};
+
+struct HostLink {
+  HostAtom* element = nullptr;
+};
+
+namespace vorlisk_host {
+namespace {
+
+// The scene the module's calls reach. One at a time.
+Scene* g_scene = nullptr;
+
+std::string NameOf(const HostAtom* atom) { return atom != nullptr ? atom->name : "(null)"; }
+std::string NameOf(const BaseDocument* document) {
+  return document != nullptr ? document->name : "(null)";
+}
+
+}  // namespace
+
+// What a filled HostGeData points to. The host makes one for each value that
+// is not empty and deletes it when the value is released.
+struct Scene::Value {
+  int32_t type = 0;
+  bool link_set = false;
+  HostLink link;
+};
+
+// The C entries. Each finds the scene through g_scene, records the call and
+// answers from the scene; a null handle is reported as a misuse.
+struct Scene::Entries {
+  static Scene& Current() { return *g_scene; }
+
+  template <typename Handle>
+  static bool Valid(Scene& scene, const Handle* handle, const char* entry) {
+    if (handle == nullptr) scene.misuse_(std::string(entry) + " of a null handle");
+    return handle != nullptr;
+  }
+
+  // --- At ---
+  static HostAtom* GetAtomOwner(HostAtom* atom) {
+    Scene& scene = Current();
+    scene.record_("At.GetAtomOwner", NameOf(atom));
+    return Valid(scene, atom, "At.GetAtomOwner") ? atom->owner : nullptr;
+  }
+
+  static int32_t GetAtomType(HostAtom* atom) {
+    Scene& scene = Current();
+    scene.record_("At.GetAtomType", NameOf(atom));
+    return Valid(scene, atom, "At.GetAtomType") ? atom->type : 0;
+  }
+
+  // --- Mt ---
+  static HostChannel* GetMaterialChannel(HostMaterial* material, int32_t number) {
+    Scene& scene = Current();
+    scene.record_("Mt.GetMaterialChannel", NameOf(material) + " " + std::to_string(number));
+    if (!Valid(scene, material, "Mt.GetMaterialChannel")) return nullptr;
+    const auto found = material->channels.find(number);
+    return found != material->channels.end() ? found->second : nullptr;
+  }
+
+  // --- Ba ---
+  static HostShader* GetChannelShader(HostChannel* channel) {
+    Scene& scene = Current();
+    scene.record_("Ba.GetChannelShader", channel != nullptr ? channel->name : "(null)");
+    return Valid(scene, channel, "Ba.GetChannelShader") ? channel->shader : nullptr;
+  }
+
+  // --- Ge ---
+  static BaseDocument* GetCurrentDocument() {
+    Scene& scene = Current();
+    scene.record_("Ge.GetCurrentDocument", {});
+    return scene.active_;
+  }
+
+  // --- Gd ---
+  // The value data points to, or null when it is empty; a pointer that is no
+  // live value of this scene is a misuse and counts as empty.
+  static Value* Contents(Scene& scene, const HostGeData* data, const char* entry) {
+    if (data->value == nullptr) return nullptr;
+    auto* value = static_cast<Value*>(data->value);
+    std::lock_guard lock(scene.mutex_);
+    if (scene.live_values_.count(value) != 0) return value;
+    scene.misuse_(std::string(entry) + " of a value the host did not fill or has released");
+    return nullptr;
+  }
+
+  static void Release(Scene& scene, HostGeData* data, const char* entry) {
+    Value* value = Contents(scene, data, entry);
+    if (value != nullptr) {
+      std::lock_guard lock(scene.mutex_);
+      scene.live_values_.erase(value);
+      delete value;
+    }
+    data->type = 0;
+    data->value = nullptr;
+  }
+
+  static void Free(HostGeData* data) {
+    Scene& scene = Current();
+    scene.record_("Gd.Free", data != nullptr ? std::to_string(data->type) : "(null)");
+    if (Valid(scene, data, "Gd.Free")) Release(scene, data, "Gd.Free");
+  }
+
+  static HostLink* GetBaseLink(const HostGeData* data) {
+    Scene& scene = Current();
+    scene.record_("Gd.GetBaseLink", data != nullptr ? std::to_string(data->type) : "(null)");
+    if (!Valid(scene, data, "Gd.GetBaseLink")) return nullptr;
+    Value* value = Contents(scene, data, "Gd.GetBaseLink");
+    if (value == nullptr || value->type != GEDATA_LINK_TYPE || !value->link_set) return nullptr;
+    return &value->link;
+  }
+
+  // --- Ln ---
+  // A link is valid while the value that holds it is live.
+  static bool LinkIsLive(Scene& scene, const HostLink* link) {
+    std::lock_guard lock(scene.mutex_);
+    for (const Value* value : scene.live_values_)
+      if (&value->link == link) return true;
+    return false;
+  }
+
+  static HostAtom* GetLinkAtom(const HostLink* link, const BaseDocument* document, int32_t flags) {
+    Scene& scene = Current();
+    const bool live = link != nullptr && LinkIsLive(scene, link);
+    scene.record_("Ln.GetLinkAtom", (live ? NameOf(link->element) : "(no link)") + " in " +
+                                        NameOf(document) + " " + std::to_string(flags));
+    if (!live) {
+      scene.misuse_("Ln.GetLinkAtom of a link that no live value holds");
+      return nullptr;
+    }
+    HostAtom* element = link->element;
+    return document != nullptr && element->document == document ? element : nullptr;
+  }
+
+  // --- the layer library ---
+  static HostLayer* FirstLayer(HostShader* shader) {
+    Scene& scene = Current();
+    scene.record_("LayerLibrary.FirstLayer", NameOf(shader));
+    if (!Valid(scene, shader, "LayerLibrary.FirstLayer") || shader->layers.empty())
+      return nullptr;
+    return shader->layers.front();
+  }
+
+  static HostLayer* NextLayer(HostLayer* layer) {
+    Scene& scene = Current();
+    scene.record_("LayerLibrary.NextLayer", layer != nullptr ? layer->name : "(null)");
+    if (!Valid(scene, layer, "LayerLibrary.NextLayer")) return nullptr;
+    const std::vector<HostLayer*>& layers = layer->shader->layers;
+    return layer->index + 1 < layers.size() ? layers[layer->index + 1] : nullptr;
+  }
+
+  static int32_t LayerKind(HostLayer* layer) {
+    Scene& scene = Current();
+    scene.record_("LayerLibrary.LayerKind", layer != nullptr ? layer->name : "(null)");
+    return Valid(scene, layer, "LayerLibrary.LayerKind") ? layer->kind : 0;
+  }
+
+  static bool ReadLayerParameter(HostLayer* layer, int32_t id, HostGeData* data) {
+    Scene& scene = Current();
+    scene.record_("LayerLibrary.ReadLayerParameter",
+                  (layer != nullptr ? layer->name : "(null)") + " " + std::to_string(id));
+    if (!Valid(scene, layer, "LayerLibrary.ReadLayerParameter") ||
+        !Valid(scene, data, "LayerLibrary.ReadLayerParameter"))
+      return false;
+    if (id != LAYER_VALUE_PARAMETER || !layer->value.readable) return false;
+    Release(scene, data, "LayerLibrary.ReadLayerParameter");
+    const LayerValue& source = layer->value;
+    if (source.type == 0) return true;
+    auto value = std::make_unique<Value>();
+    value->type = source.type;
+    value->link_set = source.type == GEDATA_LINK_TYPE && source.link != nullptr;
+    value->link.element = source.link;
+    {
+      std::lock_guard lock(scene.mutex_);
+      scene.live_values_.insert(value.get());
+    }
+    data->type = source.type;
+    data->value = value.release();
+    return true;
+  }
+};
+
+Scene::Scene(Recorder record, MisuseReporter misuse, LayerEntry withheld)
+    : record_(std::move(record)), misuse_(std::move(misuse)) {
+  g_scene = this;
+  at_ = {&Entries::GetAtomOwner, &Entries::GetAtomType};
+  mt_ = {&Entries::GetMaterialChannel};
+  ba_ = {&Entries::GetChannelShader};
+  gd_ = {&Entries::Free, &Entries::GetBaseLink};
+  ln_ = {&Entries::GetLinkAtom};
+  layer_library_ = {sizeof(LayerLibrary),
+                    withheld == LayerEntry::FirstLayer ? nullptr : &Entries::FirstLayer,
+                    withheld == LayerEntry::NextLayer ? nullptr : &Entries::NextLayer,
+                    withheld == LayerEntry::LayerKind ? nullptr : &Entries::LayerKind,
+                    withheld == LayerEntry::ReadLayerParameter ? nullptr
+                                                               : &Entries::ReadLayerParameter};
+}
+
+Scene::~Scene() {
+  for (const Value* value : live_values_) delete value;
+  g_scene = nullptr;
+}
+
+BaseDocument* Scene::AddDocument(std::string name) {
+  documents_.push_back(std::make_unique<BaseDocument>(BaseDocument{std::move(name)}));
+  return documents_.back().get();
+}
+
+void Scene::SetActiveDocument(BaseDocument* document) { active_ = document; }
+
+HostAtom* Scene::AddElement(std::string name, int32_t type, HostAtom* owner,
+                            BaseDocument* document) {
+  auto element = std::make_unique<HostAtom>();
+  element->name = std::move(name);
+  element->type = type;
+  element->owner = owner;
+  element->document = document;
+  elements_.push_back(std::move(element));
+  return elements_.back().get();
+}
+
+HostChannel* Scene::AddChannel(HostMaterial* material, int32_t number, HostShader* shader) {
+  auto channel = std::make_unique<HostChannel>();
+  channel->name = material->name + " channel " + std::to_string(number);
+  channel->shader = shader;
+  material->channels[number] = channel.get();
+  channels_.push_back(std::move(channel));
+  return channels_.back().get();
+}
+
+HostLayer* Scene::AddLayer(HostShader* shader, int32_t kind, LayerValue value) {
+  auto layer = std::make_unique<HostLayer>();
+  layer->index = shader->layers.size();
+  layer->name = shader->name + " layer " + std::to_string(layer->index);
+  layer->shader = shader;
+  layer->kind = kind;
+  layer->value = value;
+  shader->layers.push_back(layer.get());
+  layers_.push_back(std::move(layer));
+  return layers_.back().get();
+}
+
+BaseDocument* Scene::CurrentDocument() { return Entries::GetCurrentDocument(); }
+
+std::size_t Scene::LiveValues() const {
+  std::lock_guard lock(mutex_);
+  return live_values_.size();
+}
+
+}  // namespace vorlisk_host
