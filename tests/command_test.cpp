@@ -1,7 +1,10 @@
 // The command vorlisk-host, run as a user runs it: on its default scene, on
 // the example scene file and on bad scene files.
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -20,7 +23,9 @@ struct Outcome {
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::erase(text, '\r');
+  return text;
 }
 
 // A file name in the test's temporary folder, unique to the running test.
@@ -32,14 +37,34 @@ std::string TempPath(const std::string& suffix) {
   return ::testing::TempDir() + name;
 }
 
-Outcome RunCommand(const std::string& arguments) {
+// One argument of a command line, quoted for the platform's shell.
+std::string Quoted(const std::string& argument) {
+#if defined(_WIN32)
+  return "\"" + argument + "\"";
+#else
+  return "'" + argument + "'";
+#endif
+}
+
+// Runs the command with these arguments (none, or one) and collects its
+// exit status and both streams, with line ends as "\n".
+Outcome RunCommand(const std::optional<std::string>& argument = std::nullopt) {
   const std::string out = TempPath("out");
   const std::string err = TempPath("err");
-  const std::string command =
-      "'" VORLISK_HOST_COMMAND "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+  std::string command = Quoted(VORLISK_HOST_COMMAND);
+  if (argument) command += " " + Quoted(*argument);
+  command += " >" + Quoted(out) + " 2>" + Quoted(err);
+#if defined(_WIN32)
+  // cmd.exe drops the outermost quotes of the line.
+  command = "\"" + command + "\"";
+#endif
   const int raw = std::system(command.c_str());
   Outcome run;
+#if defined(_WIN32)
+  run.status = raw;
+#else
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
   run.out = ReadFile(out);
   run.err = ReadFile(err);
   std::remove(out.c_str());
@@ -52,7 +77,7 @@ constexpr const char* HEADER =
     "registered plug-in 1064117 \"Vorlisk\"\n";
 
 TEST(CommandTest, DefaultSceneShowsEveryKindOfLine) {
-  const Outcome run = RunCommand("");
+  const Outcome run = RunCommand();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, std::string(HEADER) +
                          "material \"Layered\": PrepareRender answered 0, colour (1, 1, 1)\n"
@@ -64,7 +89,7 @@ TEST(CommandTest, DefaultSceneShowsEveryKindOfLine) {
 }
 
 TEST(CommandTest, RunsTheExampleSceneFile) {
-  const Outcome run = RunCommand("'" VORLISK_EXAMPLE_SCENE "'");
+  const Outcome run = RunCommand(VORLISK_EXAMPLE_SCENE);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, std::string(HEADER) +
                          "material \"Layered\": PrepareRender answered 0, colour (1, 1, 1)\n"
@@ -142,7 +167,7 @@ TEST_P(BadSceneTest, GetsOneClearErrorAndRunsNothing) {
   const std::string file = TempPath("json");
   std::remove(file.c_str());
   if (GetParam().text) std::ofstream(file, std::ios::binary) << *GetParam().text;
-  const Outcome run = RunCommand("'" + file + "'");
+  const Outcome run = RunCommand(file);
   std::remove(file.c_str());
 
   EXPECT_EQ(run.status, 1);
