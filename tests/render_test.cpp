@@ -350,44 +350,48 @@ TEST_F(RenderTest, WithoutALoggerTheLinesAreDroppedAndTheWalkRunsTheSame) {
 // ---- Threads -------------------------------------------------------------------
 
 // Two render threads prepare two shader nodes of a freshly loaded module at the
-// same time, so both may look up the layer library and store it at once.
+// same time, so both may look up the layer library and store it at once. Each
+// load gives the two threads one more chance to meet on the empty slot.
 TEST_F(RenderTest, ConcurrentPreparationsOnTwoThreads) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  constexpr int ROUNDS = 200;
-  const std::vector<Layer> layers = {{2, LayerValue::OfType(15)},
-                                     {2, LayerValue::Link(sphere_)},
-                                     {2, LayerValue::Link(cube_)}};
-  HostShader* nodes[2] = {LayeredMaterial(layers), LayeredMaterial(layers)};
-  NodeHandler* second = host().CreateInstance(registration_);
-  ASSERT_NE(second, nullptr);
-  NodeHandler* instances[2] = {instance_, second};
+  constexpr int LOADS = 50;
+  constexpr int ROUNDS = 50;
+  for (int load = 0; load < LOADS; ++load) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::vector<Layer> layers = {{2, LayerValue::OfType(15)},
+                                       {2, LayerValue::Link(sphere_)},
+                                       {2, LayerValue::Link(cube_)}};
+    HostShader* nodes[2] = {LayeredMaterial(layers), LayeredMaterial(layers)};
+    NodeHandler* second = host().CreateInstance(registration_);
+    ASSERT_NE(second, nullptr);
+    NodeHandler* instances[2] = {instance_, second};
 
-  std::latch ready(2);
-  int32_t answers[2] = {-1, -1};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 2; ++t) {
-    threads.emplace_back([&, t] {
-      ready.arrive_and_wait();
-      int32_t answer = 0;
-      for (int round = 0; round < ROUNDS; ++round)
-        answer |= registration_.record.PrepareRender(instances[t], nodes[t], nullptr);
-      answers[t] = answer;
-    });
+    std::latch ready(2);
+    int32_t answers[2] = {-1, -1};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+      threads.emplace_back([&, t] {
+        ready.arrive_and_wait();
+        int32_t answer = 0;
+        for (int round = 0; round < ROUNDS; ++round)
+          answer |= registration_.record.PrepareRender(instances[t], nodes[t], nullptr);
+        answers[t] = answer;
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    host().DestroyInstance(registration_, second);
+
+    EXPECT_EQ(answers[0], 0);
+    EXPECT_EQ(answers[1], 0);
+    const Names lines = host().LoggedTexts();
+    EXPECT_EQ(lines.size(), 3u * 2 * ROUNDS);
+    for (const std::string& text : {TypeLine(15), std::string(UNRESOLVED), std::string(VALID)})
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 2 * ROUNDS) << text;
+    // Each thread looks the library up until it has stored it: at most once each.
+    EXPECT_GE(LayerLibraryLookups(), 1u);
+    EXPECT_LE(LayerLibraryLookups(), 2u);
+    EXPECT_EQ(Count("Gd.Free"), 2u * ROUNDS);
+    EXPECT_EQ(scene().LiveValues(), 0u);
   }
-  for (std::thread& thread : threads) thread.join();
-  host().DestroyInstance(registration_, second);
-
-  EXPECT_EQ(answers[0], 0);
-  EXPECT_EQ(answers[1], 0);
-  const Names lines = host().LoggedTexts();
-  EXPECT_EQ(lines.size(), 3u * 2 * ROUNDS);
-  for (const std::string& text : {TypeLine(15), std::string(UNRESOLVED), std::string(VALID)})
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 2 * ROUNDS) << text;
-  // Each thread looks the library up until it has stored it: at most once each.
-  EXPECT_GE(LayerLibraryLookups(), 1u);
-  EXPECT_LE(LayerLibraryLookups(), 2u);
-  EXPECT_EQ(Count("Gd.Free"), 2u * ROUNDS);
-  EXPECT_EQ(scene().LiveValues(), 0u);
 }
 
 }  // namespace
