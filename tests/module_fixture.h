@@ -21,26 +21,31 @@ class ModuleTest : public ::testing::Test {
     ASSERT_TRUE(host_->Load(VORLISK_MODULE_FILE, error)) << error;
   }
 
-  void TearDown() override {
-    if (host_.has_value()) {
-      for (const std::string& misuse : host_->misuses()) ADD_FAILURE() << "host misuse: " << misuse;
-    }
+  // Reports the host's misuses and drops the host with the module.
+  void Unload() {
+    if (!host_.has_value()) return;
+    for (const std::string& misuse : host_->misuses()) ADD_FAILURE() << "host misuse: " << misuse;
+    host_.reset();
   }
+
+  void TearDown() override { Unload(); }
 
   vorlisk_host::Host& host() { return *host_; }
 
-  // The calls the module made into the host, by name, in order.
-  std::vector<std::string> CallNames() const {
+  // The names of the calls the module made into the host from the call with
+  // that index on, in order.
+  std::vector<std::string> CallNames(std::size_t from = 0) const {
     std::vector<std::string> names;
-    for (const vorlisk_host::Call& call : host_->calls()) names.push_back(call.name);
+    for (std::size_t i = from; i < host_->calls().size(); ++i) names.push_back(host_->calls()[i].name);
     return names;
   }
 
-  // The detail of every call of that name, in order.
-  std::vector<std::string> Details(std::string_view name) const {
+  // The detail of every call of that name from the call with that index on,
+  // in order.
+  std::vector<std::string> Details(std::string_view name, std::size_t from = 0) const {
     std::vector<std::string> details;
-    for (const vorlisk_host::Call& call : host_->calls())
-      if (call.name == name) details.push_back(call.detail);
+    for (std::size_t i = from; i < host_->calls().size(); ++i)
+      if (host_->calls()[i].name == name) details.push_back(host_->calls()[i].detail);
     return details;
   }
 

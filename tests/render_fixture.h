@@ -4,16 +4,13 @@
 // holding "Sphere". Tests add materials and prepare Vorlisk shader nodes.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "vorlisk_host/host.h"
+#include "module_fixture.h"
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public ModuleTest {
  protected:
   static constexpr int32_t VORLISK_ID = 1064117;
   static constexpr int32_t MATERIAL = 5703;
@@ -28,9 +25,7 @@ class RenderTest : public ::testing::Test {
   // Ends the module of an earlier Start, then starts a new one.
   void Start(vorlisk_host::Faults faults = {}) {
     Finish();
-    host_.emplace(faults);
-    std::string error;
-    ASSERT_TRUE(host_->Load(VORLISK_MODULE_FILE, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Load(faults));
     ASSERT_TRUE(host_->StartUp());
     ASSERT_EQ(host_->registrations().size(), 1u);
     registration_ = host_->registrations().front();
@@ -51,13 +46,11 @@ class RenderTest : public ::testing::Test {
     if (instance_ != nullptr) host_->DestroyInstance(registration_, instance_);
     instance_ = nullptr;
     host_->End();
-    for (const std::string& misuse : host_->misuses()) ADD_FAILURE() << "host misuse: " << misuse;
-    host_.reset();
+    Unload();
   }
 
   void TearDown() override { Finish(); }
 
-  vorlisk_host::Host& host() { return *host_; }
   vorlisk_host::Scene& scene() { return host_->scene(); }
 
   // The Vorlisk shader node of a new material "Material" of type 5703 whose
@@ -76,19 +69,11 @@ class RenderTest : public ::testing::Test {
   }
 
   // The names of the calls made since Start, in order.
-  std::vector<std::string> Calls() const {
-    std::vector<std::string> names;
-    for (std::size_t i = start_; i < host_->calls().size(); ++i)
-      names.push_back(host_->calls()[i].name);
-    return names;
-  }
+  std::vector<std::string> Calls() const { return CallNames(start_); }
 
   // The details of the calls of that name made since Start, in order.
   std::vector<std::string> Details(std::string_view name) const {
-    std::vector<std::string> details;
-    for (std::size_t i = start_; i < host_->calls().size(); ++i)
-      if (host_->calls()[i].name == name) details.push_back(host_->calls()[i].detail);
-    return details;
+    return ModuleTest::Details(name, start_);
   }
 
   std::size_t Count(std::string_view name) const { return Details(name).size(); }
@@ -101,7 +86,6 @@ class RenderTest : public ::testing::Test {
     return count;
   }
 
-  std::optional<vorlisk_host::Host> host_;
   vorlisk_host::Registration registration_;
   NodeHandler* instance_ = nullptr;
   HostAtom* cube_ = nullptr;
