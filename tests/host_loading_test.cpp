@@ -1,5 +1,6 @@
-// The host's loader: files that are no module are refused with a reason and
-// leave nothing loaded.
+// The stand-in host itself: its loader refuses files that are no module,
+// with a reason, and leaves nothing loaded; it tells the misuses of its
+// services that a module could hide, file names never set up and leaks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +34,80 @@ TEST(HostLoading, LoadsTheModuleAgainAfterARefusal) {
   ASSERT_TRUE(host.Load(VORLISK_MODULE_FILE, error)) << error;
   EXPECT_NE(host.module_info(), nullptr);
   EXPECT_EQ(host.Attach(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Storage that Fn.Init did not set up is no file name, zero included: every
+// entry that gets one records a misuse and leaves it as it is.
+TEST(HostServices, FileNameEntriesTakeOnlyNamesThatInitSetUp) {
+  vorlisk_host::Host host;
+  const C4DOS_Fn& fn = *host.table().Fn;
+  HostFilename zero{};
+  HostFilename name;
+  fn.Init(&name);
+  fn.Append(&name, "res");
+
+  fn.Copy(&zero, &name);
+  fn.Copy(&name, &zero);
+  fn.Append(&zero, "res");
+  fn.GetDirectory(&zero, &name);
+  fn.GetDirectory(&name, &zero);
+  fn.Free(&zero);
+  EXPECT_EQ(host.table().Lr->LoadResource(&zero), nullptr);
+  ASSERT_EQ(host.misuses().size(), 7u);
+  for (const std::string& misuse : host.misuses())
+    EXPECT_NE(misuse.find("a file name that Fn.Init did not set up"), std::string::npos) << misuse;
+  EXPECT_EQ(zero.contents, nullptr);
+  EXPECT_EQ(host.LiveFilenames(), 1u);
+
+  // A name stays set up after Free, and empty.
+  fn.Free(&name);
+  fn.Append(&name, "again");
+  fn.Free(&name);
+  EXPECT_EQ(host.misuses().size(), 7u);
+  EXPECT_EQ(host.LiveFilenames(), 0u);
+}
+
+// After the last end a module holds nothing: every allocation still live
+// when it is unloaded is a leak, reported with its size and site, and left
+// allocated for a leak checker to find.
+TEST(HostServices, UnloadAfterTheLastEndReportsWhatIsStillAllocatedAsLeaks) {
+  vorlisk_host::Host host;
+  std::string error;
+  ASSERT_TRUE(host.Load(VORLISK_MODULE_FILE, error)) << error;
+  ASSERT_TRUE(host.StartUp());
+  ASSERT_EQ(host.registrations().size(), 1u);
+  const vorlisk_host::Registration& registration = host.registrations()[0];
+  NodeHandler* kept = host.CreateInstance(registration);
+  NodeHandler* lost = host.CreateInstance(registration);
+  ASSERT_NE(lost, nullptr);
+  host.DestroyInstance(registration, kept);
+  ASSERT_EQ(host.End(), 1);
+  EXPECT_TRUE(host.misuses().empty());
+
+  host.Unload();
+  ASSERT_EQ(host.misuses().size(), 1u);
+  const std::string& leak = host.misuses()[0];
+  EXPECT_EQ(leak.rfind("leak of 16 bytes from source/vorlisk.h:", 0), 0u) << leak;
+  EXPECT_NE(leak.find("Vorlisk"), std::string::npos) << leak;
+  EXPECT_EQ(host.LiveAllocations(), 0u);
+  host.FreeLeaks();
+}
+
+// A module that was never ended may still hold its memory: nothing is a leak.
+TEST(HostServices, UnloadWithoutTheLastEndReportsNoLeak) {
+  vorlisk_host::Host host;
+  std::string error;
+  ASSERT_TRUE(host.Load(VORLISK_MODULE_FILE, error)) << error;
+  ASSERT_EQ(host.Attach(), 1);
+  ASSERT_EQ(host.Attach(), 1);
+  ASSERT_EQ(host.End(), 1);
+  host.Unload();
+  EXPECT_TRUE(host.misuses().empty());
+  EXPECT_EQ(host.LiveAllocations(), 1u);  // the module path
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ constexpr const char* RESOURCE_FILE = "resources.txt";
 // The host the module's calls reach. One at a time.
 Host* g_current = nullptr;
 
+// The contents of an empty file name that Fn.Init set up. Storage holding
+// anything else that this host did not make (zero included) is no file name.
+char g_emptyFilename;
+void* const EMPTY_FILENAME = &g_emptyFilename;
+
 std::string Text(const char* text) { return text != nullptr ? text : "(null)"; }
 
 }  // namespace
@@ -35,8 +40,9 @@ struct Host::Entries {
     Host& host = Current();
     std::lock_guard lock(host.mutex_);
     host.allocation_requests_ += 1;
-    const bool refused = host.faults_.fail_allocations_from != 0 &&
-                         host.allocation_requests_ >= host.faults_.fail_allocations_from;
+    const std::size_t from = host.faults_.fail_allocations_from;
+    const bool refused = from != 0 && host.allocation_requests_ >= from &&
+                         host.allocation_requests_ - from < host.faults_.refused_allocations;
     void* memory = refused ? nullptr : std::calloc(1, size == 0 ? 1 : size);
     Allocation allocation;
     allocation.address = memory;
@@ -151,72 +157,120 @@ struct Host::Entries {
     const std::string description(name, length);
     host.Record("DescriptionLibrary.BindDescription",
                 std::to_string(id) + " " + description + (resource ? " resource" : " no resource"));
+    {
+      std::lock_guard lock(host.mutex_);
+      if (host.refused_bindings_ < host.faults_.refused_description_bindings) {
+        host.refused_bindings_ += 1;
+        return false;
+      }
+    }
     // Without resources the host binds the description later, from what it
     // loads itself; with them the description must be there.
     if (resource == nullptr) return true;
-    const auto* loaded = reinterpret_cast<const Resource*>(resource);
-    return loaded->descriptions.count(description) != 0;
+    const Resource* loaded = Live(host, resource, "DescriptionLibrary.BindDescription");
+    return loaded != nullptr && loaded->descriptions.count(description) != 0;
   }
 
   // --- Fn ---
-  static std::string*& Contents(HostFilename* name) {
-    return reinterpret_cast<std::string*&>(name->contents);
+  // Whether name was set up by Fn.Init and holds what this host made; a
+  // misuse of the entry otherwise. Call with the lock held.
+  static bool SetUp(Host& host, const HostFilename* name, const char* entry) {
+    if (name->contents == EMPTY_FILENAME || host.live_filenames_.count(name->contents) != 0)
+      return true;
+    host.misuses_.push_back(std::string(entry) + " of a file name that Fn.Init did not set up");
+    return false;
+  }
+
+  // The path that a set-up name holds.
+  static std::string Path(const HostFilename* name) {
+    return name->contents == EMPTY_FILENAME ? std::string()
+                                            : *static_cast<const std::string*>(name->contents);
   }
 
   static void SetPath(HostFilename* name, std::string path) {
     Host& host = Current();
     std::lock_guard lock(host.mutex_);
-    std::string*& contents = Contents(name);
-    if (contents == nullptr) {
-      contents = new std::string;
+    if (name->contents == EMPTY_FILENAME) {
+      auto* contents = new std::string;
       host.live_filenames_.insert(contents);
+      name->contents = contents;
     }
-    *contents = std::move(path);
+    *static_cast<std::string*>(name->contents) = std::move(path);
+  }
+
+  // The path of source and whether it is set up, as entry finds it.
+  static bool Read(const HostFilename* source, const char* entry, std::string& path) {
+    Host& host = Current();
+    std::lock_guard lock(host.mutex_);
+    if (!SetUp(host, source, entry)) return false;
+    path = Path(source);
+    return true;
+  }
+
+  static bool Writable(HostFilename* name, const char* entry) {
+    Host& host = Current();
+    std::lock_guard lock(host.mutex_);
+    return SetUp(host, name, entry);
   }
 
   static void FilenameInit(HostFilename* name) {
     Current().Record("Fn.Init");
-    name->contents = nullptr;
+    name->contents = EMPTY_FILENAME;
   }
 
   static void FilenameCopy(HostFilename* destination, const HostFilename* source) {
-    Current().Record("Fn.Copy", PathOf(*source));
-    SetPath(destination, PathOf(*source));
+    std::string path;
+    const bool readable = Read(source, "Fn.Copy", path);
+    Current().Record("Fn.Copy", path);
+    if (readable && Writable(destination, "Fn.Copy")) SetPath(destination, path);
   }
 
   static void FilenameFree(HostFilename* name) {
     Host& host = Current();
-    host.Record("Fn.Free", PathOf(*name));
+    std::string path;
+    const bool readable = Read(name, "Fn.Free", path);
+    host.Record("Fn.Free", path);
+    if (!readable || name->contents == EMPTY_FILENAME) return;
     std::lock_guard lock(host.mutex_);
-    std::string*& contents = Contents(name);
-    if (contents == nullptr) return;
-    if (host.live_filenames_.erase(contents) == 0)
-      host.misuses_.push_back("Fn.Free of a file name the host did not make");
-    else
-      delete contents;
-    contents = nullptr;
+    host.live_filenames_.erase(name->contents);
+    delete static_cast<std::string*>(name->contents);
+    name->contents = EMPTY_FILENAME;
   }
 
   static void FilenameGetDirectory(const HostFilename* source, HostFilename* destination) {
-    const std::string path = PathOf(*source);
+    std::string path;
+    const bool readable = Read(source, "Fn.GetDirectory", path);
     Current().Record("Fn.GetDirectory", path);
+    if (!readable || !Writable(destination, "Fn.GetDirectory")) return;
     const std::size_t cut = path.find_last_of("/\\");
     SetPath(destination, cut == std::string::npos ? std::string() : path.substr(0, cut));
   }
 
   static void FilenameAppend(HostFilename* name, const char* component) {
-    std::string path = PathOf(*name);
+    std::string path;
+    const bool readable = Read(name, "Fn.Append", path);
     Current().Record("Fn.Append", path + " + " + Text(component));
+    if (!readable) return;
     if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
     SetPath(name, path + Text(component));
   }
 
   // --- Lr ---
+  // The resources behind a handle that LoadResource gave and that was not
+  // freed; null, and a misuse of entry, for any other handle.
+  static const Resource* Live(Host& host, const HostResource* resource, const char* entry) {
+    std::lock_guard lock(host.mutex_);
+    if (host.live_resources_.count(resource) != 0) return reinterpret_cast<const Resource*>(resource);
+    host.misuses_.push_back(std::string(entry) + " of a resource handle the host did not give");
+    return nullptr;
+  }
+
   static HostResource* LoadResource(const HostFilename* folder) {
     Host& host = Current();
-    const std::string path = PathOf(*folder);
+    std::string path;
+    const bool readable = Read(folder, "Lr.LoadResource", path);
     host.Record("Lr.LoadResource", path);
-    if (host.faults_.unloadable_resources) return nullptr;
+    if (!readable || host.faults_.unloadable_resources) return nullptr;
     auto resource = ReadResource(std::filesystem::path(path) / RESOURCE_FILE);
     if (resource == nullptr) return nullptr;
     std::lock_guard lock(host.mutex_);
@@ -227,7 +281,8 @@ struct Host::Entries {
   static const char* GetString(const HostResource* resource, int32_t id) {
     Host& host = Current();
     host.Record("Lr.GetString", std::to_string(id));
-    const auto* loaded = reinterpret_cast<const Resource*>(resource);
+    const Resource* loaded = Live(host, resource, "Lr.GetString");
+    if (loaded == nullptr) return nullptr;
     const auto found = loaded->strings.find(id);
     return found != loaded->strings.end() ? found->second.c_str() : nullptr;
   }
@@ -284,6 +339,7 @@ Host::Host(Faults faults)
                     std::string detail) { Record(std::move(name), std::move(detail)); },
              [this](std::string what) { Misuse(std::move(what)); }, faults.withheld_layer_entry) {
   g_current = this;
+  module_filename_.contents = EMPTY_FILENAME;
 
   system_ = {&Entries::AllocClear, &Entries::Free, &Entries::WriteConsole};
   logger_ = {&Entries::LoggerWrite};
@@ -320,12 +376,15 @@ Host::~Host() {
   Entries::FilenameFree(&module_filename_);
   for (const void* resource : live_resources_) delete static_cast<const Resource*>(resource);
   for (const void* contents : live_filenames_) delete static_cast<const std::string*>(contents);
+  // Memory of a module that was never ended: it is still the module's, and
+  // nobody else can give it back. Reported leaks stay allocated.
   for (const auto& [address, index] : live_allocations_) std::free(const_cast<void*>(address));
   g_current = nullptr;
 }
 
 bool Host::Load(const std::filesystem::path& module_file, std::string& error) {
   Unload();
+  attachments_ = 0;
   if (!library_.Open(module_file, error)) return false;
   entry_ = reinterpret_cast<ModuleEntry>(library_.Symbol(MODULE_ENTRY_NAME));
   module_info_ = static_cast<ModuleInfo*>(library_.Symbol(MODULE_INFO_NAME));
@@ -344,15 +403,36 @@ bool Host::Load(const std::filesystem::path& module_file, std::string& error) {
 }
 
 void Host::Unload() {
+  const bool loaded = entry_ != nullptr;
   library_.Close();
   entry_ = nullptr;
   module_info_ = nullptr;
+  if (!loaded || attachments_ != 0) return;
+  // After the last end the module holds nothing: what it still has is lost.
+  std::lock_guard lock(mutex_);
+  for (const auto& [address, index] : live_allocations_) {
+    const Allocation& allocation = allocations_[index];
+    misuses_.push_back("leak of " + std::to_string(allocation.size) + " bytes from " +
+                       allocation.file + ":" + std::to_string(allocation.line) +
+                       (allocation.class_name.empty() ? "" : " (" + allocation.class_name + ")"));
+    leaks_.push_back(const_cast<void*>(address));
+  }
+  live_allocations_.clear();
+}
+
+void Host::FreeLeaks() {
+  std::lock_guard lock(mutex_);
+  for (void* memory : leaks_) std::free(memory);
+  leaks_.clear();
 }
 
 void Host::BindKernel(ModuleInfo& info) { info.kernel = &kernel_; }
 
 int32_t Host::Main(int32_t action, void* p1, void* p2, void* p3) {
-  return entry_ != nullptr ? entry_(action, p1, p2, p3) : MAIN_RESULT_FALSE;
+  if (entry_ == nullptr) return MAIN_RESULT_FALSE;
+  if (action == MAIN_ACTION_ATTACH) attachments_ += 1;
+  if (action == MAIN_ACTION_END && attachments_ > 0) attachments_ -= 1;
+  return entry_(action, p1, p2, p3);
 }
 
 int32_t Host::Attach() { return Main(MAIN_ACTION_ATTACH, &table_, nullptr, &module_filename_); }
@@ -399,11 +479,6 @@ NodeHandler* Host::CreateInstance(const Registration& registration) {
 void Host::DestroyInstance(const Registration& registration, NodeHandler* instance) {
   Record("Record.Destroy");
   registration.record.node.Destroy(instance);
-}
-
-std::string Host::PathOf(const HostFilename& name) {
-  const auto* contents = static_cast<const std::string*>(name.contents);
-  return contents != nullptr ? *contents : std::string();
 }
 
 void Host::Record(std::string name, std::string detail) {

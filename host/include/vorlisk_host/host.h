@@ -38,11 +38,15 @@ struct Faults {
   int32_t interface_version = HOST_INTERFACE_VERSION;
   // Index (0 for Ge .. 36 for FL) of a sub-table handed over as null; -1: none.
   int null_sub_table = -1;
-  // The Nth allocation (1-based) and every later one get no memory; 0: never.
+  // The Nth allocation (1-based) and refused_allocations - 1 after it get no
+  // memory; 0: none. The default refuses every allocation from the Nth on.
   std::size_t fail_allocations_from = 0;
+  std::size_t refused_allocations = SIZE_MAX;
   bool bind_system = true;
   bool bind_logger = true;
   bool offer_description_library = true;
+  // The description library answers false to this many bindings, then binds.
+  std::size_t refused_description_bindings = 0;
   bool refuse_registration = false;
   // The resource loader answers null for every folder.
   bool unloadable_resources = false;
@@ -99,8 +103,14 @@ class Host {
   // kernel's services into g_maxon. false, with error set, when the file
   // cannot be loaded or lacks either export.
   bool Load(const std::filesystem::path& module_file, std::string& error);
-  // Unloads the module; the records stay.
+  // Unloads the module; the records stay. When the host's attachments have
+  // all been ended, every allocation of the module still live is a leak: it
+  // is recorded as a misuse and left allocated, so that a leak checker finds
+  // it too.
   void Unload();
+  // Frees the memory of the leaks reported so far, for a test that leaks on
+  // purpose.
+  void FreeLeaks();
 
   // c4d_main as the host calls it; MAIN_RESULT_FALSE while nothing is loaded.
   int32_t Main(int32_t action, void* p1, void* p2, void* p3);
@@ -131,8 +141,9 @@ class Host {
   const std::vector<Allocation>& allocations() const { return allocations_; }
   std::size_t LiveAllocations() const;
   const std::vector<Registration>& registrations() const { return registrations_; }
-  // Misuses of the host's services (a free of unknown memory, ...); empty
-  // when the module used them as documented.
+  // Misuses of the host's services (a free of unknown memory, a file name
+  // that Fn.Init did not set up, a leak, ...); empty when the module used
+  // them as documented.
   const std::vector<std::string>& misuses() const { return misuses_; }
   // File names and resources whose contents the host has made and not freed.
   std::size_t LiveFilenames() const { return live_filenames_.size(); }
@@ -144,9 +155,6 @@ class Host {
 
   // The scene the host serves to the module.
   Scene& scene() { return scene_; }
-
-  // The path held by a file name whose contents this host made.
-  static std::string PathOf(const HostFilename& name);
 
  private:
   struct Resource;
@@ -172,6 +180,8 @@ class Host {
   DescriptionLibrary description_library_{};
   HostFunctionTable table_{};
   HostFilename module_filename_{};
+  // MAIN_ACTION_ATTACH calls minus MAIN_ACTION_END calls, never below 0.
+  int attachments_ = 0;
   Scene scene_;
 
   mutable std::mutex mutex_;  // guards the records below
@@ -180,6 +190,8 @@ class Host {
   std::vector<Allocation> allocations_;
   std::map<const void*, std::size_t> live_allocations_;  // address -> index in allocations_
   std::size_t allocation_requests_ = 0;
+  std::vector<void*> leaks_;  // reported at Unload; never freed but by FreeLeaks
+  std::size_t refused_bindings_ = 0;
   std::vector<Registration> registrations_;
   std::vector<std::string> misuses_;
   std::set<const void*> live_filenames_;
