@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "c4d/host_table.h"
 #include "c4d/library.h"
+#include "c4d/registration.h"
 #include "maxon/logger.h"
 #include "maxon/string.h"
 #include "vorlisk_host/host.h"
@@ -67,13 +69,26 @@ TEST_F(FrameworksTest, CopiesShareOneTextObjectThatTheLastReleases) {
   EXPECT_EQ(host().LiveAllocations(), 0u);
 }
 
-TEST_F(FrameworksTest, SettingTextReleasesThePreviousOne) {
+TEST_F(FrameworksTest, SettingOrAssigningTextReleasesThePreviousOne) {
   Bind();
   String text;
   ASSERT_TRUE(text.SetCString("first", -1, maxon::StringDecodings::Utf8()));
   ASSERT_TRUE(text.SetCString("second", -1, maxon::StringDecodings::Utf8()));
   EXPECT_STREQ(text.GetCString(), "second");
   EXPECT_EQ(host().LiveAllocations(), 1u);
+
+  String other;
+  ASSERT_TRUE(other.SetCString("other", -1, maxon::StringDecodings::Utf8()));
+  text = other;
+  EXPECT_STREQ(text.GetCString(), "other");
+  EXPECT_EQ(host().LiveAllocations(), 1u);
+
+  String moved;
+  ASSERT_TRUE(moved.SetCString("moved", -1, maxon::StringDecodings::Utf8()));
+  text = static_cast<String&&>(moved);
+  EXPECT_STREQ(text.GetCString(), "moved");
+  EXPECT_STREQ(other.GetCString(), "other");
+  EXPECT_EQ(host().LiveAllocations(), 2u);
 }
 
 TEST_F(FrameworksTest, Utf8DecodingRefusesMalformedInputAndLeavesTheStringEmpty) {
@@ -183,6 +198,134 @@ TEST_F(FrameworksTest, WithoutASystemInterfaceThereIsNoMemoryAndNoConsole) {
   maxon::Free(nullptr);
   EXPECT_TRUE(host().console().empty());
   EXPECT_TRUE(host().allocations().empty());
+}
+
+// A shader whose hooks keep what they were given and answer values the
+// module's shader never does, so that every entry of the registration record
+// shows that it hands on the host's arguments and the hook's answer unchanged.
+class Probe final : public ShaderHandler {
+ public:
+  bool SetUpNode(HostAtom* node, bool flag) override {
+    Saw(node);
+    return flag;
+  }
+  void TearDownNode(HostAtom* node) override { Saw(node); }
+  bool HandleNodeMessage(HostAtom* node, maxon::Int32 id, void* data) override {
+    Saw(node, id, data);
+    return id == 7;
+  }
+  bool HandleShaderMessage(HostShader* shader, maxon::Int32 id, void* data) override {
+    Saw(shader, id, data);
+    return id == 8;
+  }
+  INITRENDERRESULT PrepareRender(HostShader* shader, const RenderInitRecord* record) override {
+    Saw(shader, 0, record);
+    return INITRENDERRESULT::OK;
+  }
+  void FinishRender(HostShader* shader) override { Saw(shader); }
+  Vector ComputeColor(HostShader* shader, SampleContext* sample) override {
+    Saw(shader, 0, sample);
+    return Vector(0.25, 0.5, 0.75);
+  }
+  SHADERINFO QueryShaderInfo(HostShader* shader) override {
+    Saw(shader);
+    return SHADERINFO::TRANSFORM | SHADERINFO::TIMEDEPENDENT;
+  }
+  maxon::Float64 ComputeAlpha(HostShader* shader, SampleContext* sample) override {
+    Saw(shader, 0, sample);
+    return 0.125;
+  }
+
+  static NodeHandler* Create() {
+    void* memory = maxon::AllocClear(sizeof(Probe), maxon::Here());
+    return memory != nullptr ? new (memory) Probe : nullptr;
+  }
+
+  // What the latest hook was given, and how many hooks ran.
+  HostAtom* seen_node = nullptr;
+  maxon::Int32 seen_id = 0;
+  const void* seen_data = nullptr;
+  int calls = 0;
+
+ private:
+  void Saw(HostAtom* node, maxon::Int32 id = 0, const void* data = nullptr) {
+    seen_node = node;
+    seen_id = id;
+    seen_data = data;
+    calls += 1;
+  }
+};
+
+// The host's table installed for one test, and taken away again.
+class InstalledTable {
+ public:
+  explicit InstalledTable(const HostFunctionTable& table) { InstallHostFunctionTable(&table); }
+  ~InstalledTable() {
+    g_hostFunctionTable = nullptr;
+#define CLEAR_SUB_TABLE(name, type) t_C4DOS_##name = nullptr;
+    HOST_SUB_TABLES(CLEAR_SUB_TABLE)
+#undef CLEAR_SUB_TABLE
+  }
+  InstalledTable(const InstalledTable&) = delete;
+  InstalledTable& operator=(const InstalledTable&) = delete;
+};
+
+TEST_F(FrameworksTest, ShaderRecordHandsEveryHookItsArgumentsAndAnswersUnchanged) {
+  Bind();
+  const InstalledTable installed(host().table());
+  String name;
+  ASSERT_TRUE(name.SetCString("Probe", -1, maxon::StringDecodings::Utf8()));
+  ASSERT_TRUE(RegisterShaderType(1000001, name, 3, &Probe::Create, String(), 4));
+  ASSERT_EQ(host().registrations().size(), 1u);
+  const vorlisk_host::Registration& registration = host().registrations()[0];
+  EXPECT_EQ(registration.api_version, 2024500);
+  EXPECT_EQ(registration.plugin_type, 1);
+  EXPECT_EQ(registration.id, 1000001);
+  EXPECT_EQ(registration.name, "Probe");
+  const ShaderRegistrationRecord& record = registration.record;
+  EXPECT_EQ(record.node.size, sizeof(ShaderRegistrationRecord));
+  EXPECT_EQ(record.node.info, 3);
+  EXPECT_EQ(record.node.disk_level, 4);
+
+  NodeHandler* instance = record.node.Allocate();
+  ASSERT_NE(instance, nullptr);
+  const Probe& probe = *static_cast<Probe*>(instance);
+  int things[3] = {};
+  auto* node = reinterpret_cast<HostAtom*>(&things[0]);
+  auto* other = reinterpret_cast<void*>(&things[1]);
+  auto* sample = reinterpret_cast<SampleContext*>(&things[2]);
+  const auto saw = [&](HostAtom* seenNode, maxon::Int32 seenId, const void* seenData, int calls) {
+    EXPECT_EQ(probe.seen_node, seenNode);
+    EXPECT_EQ(probe.seen_id, seenId);
+    EXPECT_EQ(probe.seen_data, seenData);
+    EXPECT_EQ(probe.calls, calls);
+  };
+
+  EXPECT_TRUE(record.node.SetUpNode(instance, node, true));
+  EXPECT_FALSE(record.node.SetUpNode(instance, node, false));
+  saw(node, 0, nullptr, 2);
+  EXPECT_TRUE(record.node.HandleNodeMessage(instance, node, 7, other));
+  saw(node, 7, other, 3);
+  EXPECT_FALSE(record.node.HandleNodeMessage(instance, node, 8, nullptr));
+  EXPECT_TRUE(record.HandleShaderMessage(instance, node, 8, other));
+  saw(node, 8, other, 5);
+  const auto* render = reinterpret_cast<const RenderInitRecord*>(other);
+  EXPECT_EQ(record.PrepareRender(instance, node, render), 0);
+  saw(node, 0, render, 6);
+  const HostVector colour = record.ComputeColor(instance, node, sample);
+  EXPECT_EQ(colour.x, 0.25);
+  EXPECT_EQ(colour.y, 0.5);
+  EXPECT_EQ(colour.z, 0.75);
+  saw(node, 0, sample, 7);
+  EXPECT_EQ(record.ComputeAlpha(instance, node, sample), 0.125);
+  saw(node, 0, sample, 8);
+  EXPECT_EQ(record.QueryShaderInfo(instance, node), 4 | 1024);
+  record.FinishRender(instance, node);
+  record.node.TearDownNode(instance, node);
+  saw(node, 0, nullptr, 11);
+
+  record.node.Destroy(instance);
+  EXPECT_EQ(host().LiveAllocations(), 1u);  // the name
 }
 
 struct TwoEntryTable {

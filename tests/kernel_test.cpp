@@ -69,6 +69,7 @@ TEST_F(Records, UnitEntityTakesTheFileNameOfItsName) {
     const char* id;
   } cases[] = {
       {"register.cpp", "register.cpp"},       {"generated/register.cpp", "register.cpp"},
+      {"source/shapes/cube.cpp", "cube.cpp"}, {"a\\b\\c\\main.cpp", "main.cpp"},
       {"a\\b\\main.cpp", "main.cpp"},         {"a\\b/main.cpp", "main.cpp"},
       {"a/b\\main.cpp", "b\\main.cpp"},       {"[reflection registration]", "[reflection registration]"},
   };

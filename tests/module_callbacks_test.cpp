@@ -1,5 +1,6 @@
 // The start, message and end callbacks as the host sees them through c4d_main.
 #include <cstdint>
+#include <cstring>
 
 #include "module_fixture.h"
 
@@ -13,9 +14,20 @@ constexpr const char* REGISTRATION_FAILED = "Failed to register the Vorlisk.";
 
 class CallbacksTest : public ModuleTest {
  protected:
-  void Attach(Faults faults = {}) {
-    Load(faults);
-    ASSERT_EQ(host().Attach(), 1);
+  void Attach(Faults faults = {}) { Start(faults, Stage::Attached); }
+
+  // Each console line's text is a string made at the line's own site and
+  // freed once written: one allocation there for each of count lines.
+  void ExpectLineAllocations(const ConsoleLine& line, std::size_t count) {
+    std::size_t found = 0;
+    for (const vorlisk_host::Allocation& allocation : host().allocations()) {
+      if (SiteOf(allocation) != SiteOf(line)) continue;
+      found += 1;
+      EXPECT_EQ(allocation.size, 16 + line.text.size() + 1);  // header, text, NUL
+      EXPECT_NE(allocation.class_name.find("StringInterface"), std::string::npos);
+      EXPECT_TRUE(allocation.freed);
+    }
+    EXPECT_EQ(found, count);
   }
 };
 
@@ -47,20 +59,36 @@ TEST_F(CallbacksTest, FailedLoadIsReportedEveryTimeAndAskedOnlyOnce) {
 
   const ConsoleLine& line = host().console().at(0);
   EXPECT_EQ(line.channel, ConsoleLine::Channel::Logger);
-  EXPECT_TRUE(EndsWith(line.file, "source/main.cpp")) << line.file;
-  EXPECT_GT(line.line, 0);
+  EXPECT_EQ(SiteOf(line), SiteOf("source/main.cpp", LOAD_FAILED));
   EXPECT_EQ(line.audience, 14);
   EXPECT_EQ(line.write_meta, 1);
+  ExpectLineAllocations(line, 3);
 }
 
-TEST_F(CallbacksTest, NoMemoryForTheFolderPathFailsWithoutAskingTheHost) {
+// Without memory for the folder's path the host is not asked, and the load
+// is tried again at the next message 1.
+TEST_F(CallbacksTest, NoMemoryForTheFolderPathFailsWithoutAskingTheHostAndIsTriedAgain) {
+  const std::size_t attached = AllocationsUntil(Stage::Attached);
   Faults faults;
-  faults.fail_allocations_from = 2;  // the module path gets memory, nothing after it
+  faults.fail_allocations_from = attached + 1;
+  faults.refused_allocations = 1;
+  Attach(faults);
+  EXPECT_EQ(host().Message(1), -1);
+  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 0u);
+  EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>{LOAD_FAILED});
+  EXPECT_EQ(host().Message(1), 1);
+  EXPECT_EQ(Details("Lr.LoadResource"), std::vector<std::string>{ResourceFolder()});
+  EXPECT_EQ(host().Message(1), 1);
+  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 1u);
+
+  // With no memory at all the console line's own string gets none either:
+  // it is written empty, every time.
+  Unload();
+  faults.refused_allocations = SIZE_MAX;
   Attach(faults);
   EXPECT_EQ(host().Message(1), -1);
   EXPECT_EQ(host().Message(1), -1);
   EXPECT_EQ(host().CallCount("Lr.LoadResource"), 0u);
-  // The console line's own string got no memory either: it is written empty.
   EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>(2, ""));
 }
 
@@ -79,7 +107,11 @@ TEST_F(CallbacksTest, RefusedRegistrationIsReportedOncePerStart) {
   EXPECT_EQ(host().Start(), 0);
   EXPECT_EQ(host().Start(), 0);
   EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>(2, REGISTRATION_FAILED));
-  EXPECT_TRUE(EndsWith(host().console().at(0).file, "source/main.cpp"));
+  const ConsoleLine& line = host().console().at(0);
+  EXPECT_EQ(SiteOf(line), SiteOf("source/main.cpp", REGISTRATION_FAILED));
+  EXPECT_EQ(line.audience, 14);
+  EXPECT_EQ(line.write_meta, 1);
+  ExpectLineAllocations(line, 2);
 }
 
 TEST_F(CallbacksTest, AcceptedRegistrationWritesNothingAndEachStartRegistersAgain) {
@@ -98,10 +130,14 @@ TEST_F(CallbacksTest, WithoutALoggerEveryAnswerStaysAndNothingIsWritten) {
   Attach(faults);
   EXPECT_EQ(host().Message(0), 1);
   EXPECT_EQ(host().Message(1), -1);
+  const std::size_t held = host().LiveAllocations();
+  const std::size_t made = host().allocations().size();
   EXPECT_EQ(host().Start(), 0);
+  EXPECT_EQ(host().Message(1), -1);
   EXPECT_TRUE(host().console().empty());
-  // The dropped lines' strings are freed all the same.
-  EXPECT_EQ(host().LiveAllocations(), 2u);  // the module path and the resource folder
+  // The dropped lines' strings are made and freed all the same.
+  EXPECT_GT(host().allocations().size(), made);
+  EXPECT_EQ(host().LiveAllocations(), held);
 }
 
 TEST_F(CallbacksTest, AfterTheLastEndResourcesAreNotAskedForAgain) {

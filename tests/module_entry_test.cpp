@@ -32,7 +32,8 @@ TEST_P(AttachVersionTest, FirstAttachmentTestsTheVersionAndKeepsAPathOnlyWhenAcc
             accepted ? std::vector<std::string>{VORLISK_MODULE_FILE} : std::vector<std::string>{});
   if (accepted) {
     const vorlisk_host::Allocation& path = host().allocations().at(0);
-    EXPECT_TRUE(EndsWith(path.file, "source/c4d_pmain.cpp")) << path.file;
+    EXPECT_EQ(SiteOf(path), SiteOf("source/c4d_pmain.cpp", "PrivateGetClassName<Filename>"));
+    EXPECT_EQ(path.size, 8u);
     EXPECT_NE(path.class_name.find("Filename"), std::string::npos) << path.class_name;
   }
 }
@@ -83,12 +84,14 @@ TEST_F(EntryTest, OnlyTheLastEndTearsDown) {
   ASSERT_EQ(host().Attach(), 1);
   ASSERT_EQ(host().Message(1), 1);
 
+  MarkCalls();
   EXPECT_EQ(host().End(), 1);
-  EXPECT_EQ(host().CallCount("Lr.FreeResource"), 0u);
-  EXPECT_EQ(host().CallCount("Fn.Free"), 0u);
+  EXPECT_TRUE(CallNames().empty());
 
+  // The resources go back first, then the folder asked for, then the path.
   EXPECT_EQ(host().End(), 1);
-  EXPECT_EQ(host().CallCount("Lr.FreeResource"), 1u);
+  EXPECT_EQ(CallNames(), (std::vector<std::string>{"Lr.FreeResource", "Fn.Free", "Fn.Free"}));
+  EXPECT_EQ(Details("Fn.Free"), (std::vector<std::string>{ResourceFolder(), VORLISK_MODULE_FILE}));
   EXPECT_EQ(host().LiveResources(), 0u);
   EXPECT_EQ(host().LiveAllocations(), 0u);
   // Only the host's own file name of the module remains.
@@ -97,13 +100,19 @@ TEST_F(EntryTest, OnlyTheLastEndTearsDown) {
 
 TEST_F(EntryTest, AttachmentWithoutMemoryForThePathStillSucceedsAndTheEndDeletesNothing) {
   Faults faults;
-  faults.fail_allocations_from = 1;
+  faults.fail_allocations_from = 1;  // the first allocation of all, before which there is none
+  faults.refused_allocations = 1;
   Load(faults);
   EXPECT_EQ(host().Attach(), 1);
   EXPECT_EQ(host().CallCount("Fn.Init"), 0u);
   EXPECT_EQ(host().End(), 1);
   EXPECT_EQ(host().CallCount("Fn.Free"), 0u);
   EXPECT_EQ(host().LiveAllocations(), 0u);
+
+  // Once there is memory again, the next first attachment makes the path.
+  EXPECT_EQ(host().Attach(), 1);
+  EXPECT_EQ(Details("Fn.Copy"), std::vector<std::string>{VORLISK_MODULE_FILE});
+  EXPECT_EQ(host().LiveAllocations(), 1u);
 }
 
 TEST_F(EntryTest, AfterTheLastEndTheNextAttachmentIsAFirstOneAgain) {
@@ -111,6 +120,55 @@ TEST_F(EntryTest, AfterTheLastEndTheNextAttachmentIsAFirstOneAgain) {
   ASSERT_EQ(host().Attach(), 1);
   ASSERT_EQ(host().End(), 1);
   EXPECT_EQ(host().Attach(), 1);
+  EXPECT_EQ(host().CallCount("Fn.Copy"), 2u);
+  EXPECT_EQ(host().LiveAllocations(), 1u);
+}
+
+// After the last end the module holds nothing of the host's: a refused
+// first attachment with another table leaves it without a path and without
+// resources, and what it does next goes through the table it was given.
+TEST_F(EntryTest, AfterTheLastEndARefusedAttachmentLeavesNoPathAndNoResources) {
+  for (const bool loadedBefore : {false, true}) {
+    SCOPED_TRACE(loadedBefore ? "resources loaded before the end" : "no resources before the end");
+    Load();
+    ASSERT_EQ(host().Attach(), 1);
+    if (loadedBefore) {
+      ASSERT_EQ(host().Message(1), 1);
+    }
+    ASSERT_EQ(host().End(), 1);
+
+    HostFunctionTable older = host().table();
+    older.version = 2024499;
+    MarkCalls();
+    EXPECT_EQ(host().Main(1, &older, nullptr, &host().module_filename()), -3);
+    EXPECT_TRUE(CallNames().empty());
+
+    // Message 1 asks for "res" alone, or not at all once it was asked.
+    EXPECT_EQ(host().Message(1), -1);
+    EXPECT_EQ(Details("Lr.LoadResource"),
+              loadedBefore ? std::vector<std::string>{} : std::vector<std::string>{"res"});
+    // The start binds no resources and finds no name.
+    EXPECT_EQ(host().Start(), 1);
+    EXPECT_EQ(Details("DescriptionLibrary.BindDescription"),
+              std::vector<std::string>{"1064117 XVorlisk no resource"});
+    ASSERT_EQ(host().registrations().size(), 1u);
+    EXPECT_EQ(host().registrations()[0].name, "");
+    EXPECT_EQ(host().LiveAllocations(), loadedBefore ? 0u : 1u);  // the folder asked for
+    Unload();
+  }
+}
+
+TEST_F(EntryTest, AttachmentAfterTheLastEndInstallsAndTestsTheTableItIsGiven) {
+  Load();
+  ASSERT_EQ(host().Attach(), 1);
+  ASSERT_EQ(host().End(), 1);
+
+  HostFunctionTable other = host().table();
+  other.version = 2024600;
+  other.Mt = nullptr;
+  EXPECT_EQ(host().Main(1, &other, nullptr, &host().module_filename()), 1);
+  ASSERT_EQ(host().console().size(), 1u);
+  EXPECT_TRUE(EndsWith(host().console()[0].text, "Missing: t_C4DOS_Mt")) << host().console()[0].text;
   EXPECT_EQ(host().CallCount("Fn.Copy"), 2u);
   EXPECT_EQ(host().LiveAllocations(), 1u);
 }
@@ -197,9 +255,15 @@ TEST_F(EntryTest, NullSubTableIsReportedOnceAndDoesNotRefuseTheAttachment) {
   ASSERT_EQ(host().console().size(), 1u);
   const vorlisk_host::ConsoleLine& line = host().console()[0];
   EXPECT_EQ(line.channel, vorlisk_host::ConsoleLine::Channel::Platform);
-  for (const char* name : {"t_C4DOS_Ge", "t_C4DOS_Sh", "t_C4DOS_Lr", "t_C4DOS_Gd", "t_C4DOS_FL"})
-    EXPECT_NE(line.text.find(name), std::string::npos) << name;
-  EXPECT_NE(line.text.find("Missing: t_C4DOS_Mt"), std::string::npos) << line.text;
+  EXPECT_EQ(line.text,
+            "CRITICAL: the host function table must hold all 37 sub-tables: t_C4DOS_Ge t_C4DOS_Sh "
+            "t_C4DOS_Hf t_C4DOS_Bc t_C4DOS_St t_C4DOS_Bm t_C4DOS_Ms t_C4DOS_Ba t_C4DOS_Fn "
+            "t_C4DOS_Fl t_C4DOS_Bf t_C4DOS_Cd t_C4DOS_Cu t_C4DOS_Pr t_C4DOS_Lr t_C4DOS_Bl "
+            "t_C4DOS_Tg t_C4DOS_Bo t_C4DOS_Bd t_C4DOS_Bt t_C4DOS_Mt t_C4DOS_Tx t_C4DOS_Bs "
+            "t_C4DOS_Bu t_C4DOS_Br t_C4DOS_Bv t_C4DOS_Nb t_C4DOS_Pl t_C4DOS_Fi t_C4DOS_Pa "
+            "t_C4DOS_Ln t_C4DOS_Gv t_C4DOS_Gd t_C4DOS_At t_C4DOS_CA t_C4DOS_Ne t_C4DOS_FL. "
+            "Missing: t_C4DOS_Mt");
+  EXPECT_EQ(SiteOf(line), SiteOf("frameworks/cinema/src/host_table.cpp", "maxon::WriteConsole("));
   EXPECT_EQ(host().LiveAllocations(), 1u);
 }
 

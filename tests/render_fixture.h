@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "module_fixture.h"
@@ -22,13 +21,12 @@ class RenderTest : public ModuleTest {
     vorlisk_host::LayerValue value;
   };
 
-  // Ends the module of an earlier Start, then starts a new one.
+  // Ends the module of an earlier Start, then starts a new one and marks the
+  // calls: CallNames and Details see those of the test alone.
   void Start(vorlisk_host::Faults faults = {}) {
     Finish();
-    ASSERT_NO_FATAL_FAILURE(Load(faults));
-    ASSERT_TRUE(host_->StartUp());
-    ASSERT_EQ(host_->registrations().size(), 1u);
-    registration_ = host_->registrations().front();
+    ASSERT_NO_FATAL_FAILURE(ModuleTest::Start(faults));
+    registration_ = registration();
     ASSERT_EQ(registration_.id, VORLISK_ID);
     instance_ = host_->CreateInstance(registration_);
     ASSERT_NE(instance_, nullptr);
@@ -38,7 +36,7 @@ class RenderTest : public ModuleTest {
     built.SetActiveDocument(active);
     cube_ = built.AddElement("Cube", OBJECT, nullptr, active);
     sphere_ = built.AddElement("Sphere", OBJECT, nullptr, built.AddDocument("Other"));
-    start_ = host_->calls().size();
+    MarkCalls();
   }
 
   void Finish() {
@@ -68,16 +66,6 @@ class RenderTest : public ModuleTest {
     return registration_.record.PrepareRender(instance_, node, nullptr);
   }
 
-  // The names of the calls made since Start, in order.
-  std::vector<std::string> Calls() const { return CallNames(start_); }
-
-  // The details of the calls of that name made since Start, in order.
-  std::vector<std::string> Details(std::string_view name) const {
-    return ModuleTest::Details(name, start_);
-  }
-
-  std::size_t Count(std::string_view name) const { return Details(name).size(); }
-
   // Lookups of the layer library since Start.
   std::size_t LayerLibraryLookups() const {
     std::size_t count = 0;
@@ -90,5 +78,4 @@ class RenderTest : public ModuleTest {
   NodeHandler* instance_ = nullptr;
   HostAtom* cube_ = nullptr;
   HostAtom* sphere_ = nullptr;
-  std::size_t start_ = 0;
 };

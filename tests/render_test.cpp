@@ -1,7 +1,6 @@
 // Render preparation and the layer-link inspection, end to end: the built
 // module in the stand-in host, over scenes the host serves.
 #include <algorithm>
-#include <fstream>
 #include <latch>
 #include <ostream>
 #include <string>
@@ -32,14 +31,6 @@ const Names CHAIN = {"At.GetAtomOwner", "At.GetAtomType", "Mt.GetMaterialChannel
 Names Concat(Names head, const Names& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
-}
-
-// The lines of source/vorlisk.cpp.
-std::vector<std::string> ModuleSource() {
-  std::ifstream in(std::string(VORLISK_SOURCE_DIR) + "/source/vorlisk.cpp");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // ---- The chain from the shader node to the layer shader --------------------
@@ -107,7 +98,7 @@ TEST_P(ChainTest, StopsQuietlyAtTheFirstMissingElement) {
   ASSERT_NO_FATAL_FAILURE(Start());
   HostShader* node = GetParam().build(scene());
   EXPECT_EQ(Prepare(node), 0);
-  EXPECT_EQ(Calls(), GetParam().calls);
+  EXPECT_EQ(CallNames(), GetParam().calls);
   EXPECT_TRUE(host().console().empty());
 }
 
@@ -120,7 +111,7 @@ TEST_F(RenderTest, ReachesTheLayerShaderInChannel0OfTheOwningMaterial) {
   EXPECT_EQ(Prepare(node), 0);
   // A layer shader without layers: the walk runs once, writes nothing and
   // releases its value once.
-  EXPECT_EQ(Calls(), Concat(CHAIN, {"Ge.FindLibrary", "LayerLibrary.FirstLayer", "Gd.Free"}));
+  EXPECT_EQ(CallNames(), Concat(CHAIN, {"Ge.FindLibrary", "LayerLibrary.FirstLayer", "Gd.Free"}));
   EXPECT_EQ(Details("At.GetAtomOwner"), Names{"Vorlisk"});
   EXPECT_EQ(Details("At.GetAtomType"), (Names{"Material", "Layers"}));
   EXPECT_EQ(Details("Mt.GetMaterialChannel"), Names{"Material 0"});
@@ -163,7 +154,7 @@ TEST_F(RenderTest, WalkWritesALineForEachReadLinkLayerUpToTheFirstResolvingLink)
             (Names{"Sphere in Scene 0", "Sphere in Scene 0", "Cube in Scene 0"}));
 
   // The document is asked for once per link, just before it is resolved.
-  const Names calls = Calls();
+  const Names calls = CallNames();
   EXPECT_EQ(Count("Ge.GetCurrentDocument"), 3u);
   for (std::size_t i = 0; i < calls.size(); ++i) {
     if (calls[i] == "Ln.GetLinkAtom") {
@@ -176,26 +167,29 @@ TEST_F(RenderTest, WalkWritesALineForEachReadLinkLayerUpToTheFirstResolvingLink)
   EXPECT_EQ(calls.back(), "Gd.Free");
   EXPECT_EQ(scene().LiveValues(), 0u);
 
-  // Every line goes to everyone with the default write option, from the line
-  // of its own call in the module's source; the four kinds of line from four
-  // calls.
-  const std::vector<std::string> source = ModuleSource();
-  ASSERT_FALSE(source.empty());
-  std::vector<int32_t> sites;
+  // Every line goes to everyone with the default write option, from the
+  // call in the module's source that writes its text.
   for (const ConsoleLine& line : host().console()) {
+    SCOPED_TRACE(line.text);
     EXPECT_EQ(line.channel, ConsoleLine::Channel::Logger);
     EXPECT_EQ(line.audience, 14);
     EXPECT_EQ(line.write_meta, 1);
-    EXPECT_EQ(line.file, "source/vorlisk.cpp");
-    ASSERT_GT(line.line, 0);
-    ASSERT_LE(static_cast<std::size_t>(line.line), source.size());
-    const std::string& call = source[static_cast<std::size_t>(line.line) - 1];
     const bool formatted = line.text.rfind("GeData::GetType()", 0) == 0;
-    EXPECT_NE(call.find(formatted ? "maxon::LogFormatted(" : "maxon::LogText("), std::string::npos)
-        << line.text << " comes from: " << call;
-    if (std::find(sites.begin(), sites.end(), line.line) == sites.end()) sites.push_back(line.line);
+    EXPECT_EQ(SiteOf(line),
+              formatted ? SiteOf("source/vorlisk.cpp", "GeData::GetType() returns value @",
+                                 "maxon::LogFormatted(")
+                        : SiteOf("source/vorlisk.cpp", line.text, "maxon::LogText("));
   }
-  EXPECT_EQ(sites.size(), 4u);
+  // Each formatted line's string is made where it is formatted, and freed.
+  const Site formattedSite = SiteOf("source/vorlisk.cpp", "maxon::FormatXArgs(");
+  std::vector<std::size_t> sizes;
+  for (const vorlisk_host::Allocation& allocation : host().allocations()) {
+    if (SiteOf(allocation) != formattedSite) continue;
+    sizes.push_back(allocation.size);
+    EXPECT_TRUE(allocation.freed);
+  }
+  // A header, the text, a NUL.
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{16 + TypeLine(15).size() + 1, 16 + TypeLine(0).size() + 1}));
 }
 
 TEST_F(RenderTest, WalkWithoutAResolvingLinkEndsAfterTheLastLayer) {
@@ -246,7 +240,7 @@ TEST_F(RenderTest, WithoutTheLayerLibraryNothingIsWrittenAndEachPreparationLooks
   EXPECT_EQ(Prepare(node), 0);
   EXPECT_EQ(Prepare(node), 0);
   const Names once = Concat(CHAIN, {"Ge.FindLibrary", "Gd.Free"});
-  EXPECT_EQ(Calls(), Concat(once, once));
+  EXPECT_EQ(CallNames(), Concat(once, once));
   EXPECT_EQ(LayerLibraryLookups(), 2u);
   EXPECT_TRUE(host().console().empty());
 }
@@ -290,7 +284,7 @@ TEST_P(WithheldEntryTest, AnswersAsIfThereWereNothing) {
   EXPECT_EQ(Prepare(node), 0);
   EXPECT_EQ(host().LoggedTexts(), GetParam().lines);
   Names library;
-  for (const std::string& call : Calls())
+  for (const std::string& call : CallNames())
     if (call.rfind("LayerLibrary.", 0) == 0) library.push_back(call);
   EXPECT_EQ(library, GetParam().library_calls);
   EXPECT_EQ(LayerLibraryLookups(), 1u);
@@ -336,7 +330,7 @@ TEST_F(RenderTest, WithoutALoggerTheLinesAreDroppedAndTheWalkRunsTheSame) {
                              {2, LayerValue::Link(nullptr)},
                              {2, LayerValue::Link(sphere_)},
                              {2, LayerValue::Link(cube_)}}));
-    return Calls();
+    return CallNames();
   };
   const Names withLogger = run({});
   EXPECT_EQ(host().console().size(), 4u);

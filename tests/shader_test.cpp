@@ -1,4 +1,7 @@
 // The shader type: its registration, its instances and its fixed answers.
+#include <iterator>
+#include <vector>
+
 #include "module_fixture.h"
 
 namespace {
@@ -8,19 +11,14 @@ using vorlisk_host::Registration;
 
 constexpr int32_t SHADER_ID = 1064117;
 
-class ShaderTest : public ModuleTest {
- protected:
-  // Loads, attaches, loads the resources and starts: the host's normal start.
-  const Registration& Started(Faults faults = {}) {
-    Load(faults);
-    EXPECT_TRUE(host().StartUp());
-    EXPECT_EQ(host().registrations().size(), 1u);
-    return host().registrations().at(0);
-  }
-};
+class ShaderTest : public ModuleTest {};
 
 TEST_F(ShaderTest, RegistrationCarriesTheShadersIdNameAndRecord) {
-  const Registration& registration = Started();
+  // A newer host: the registration carries the version the module was built for.
+  Faults faults;
+  faults.interface_version = 2024600;
+  ASSERT_NO_FATAL_FAILURE(Start(faults));
+  const Registration& registration = this->registration();
   EXPECT_EQ(registration.api_version, 2024500);
   EXPECT_EQ(registration.plugin_type, 1);
   EXPECT_EQ(registration.id, SHADER_ID);
@@ -35,7 +33,8 @@ TEST_F(ShaderTest, RegistrationCarriesTheShadersIdNameAndRecord) {
 // The host knows a shader record by its size: one built with another size
 // is refused before the host reads an entry of it.
 TEST_F(ShaderTest, RecordOfAnotherSizeIsRefused) {
-  const Registration& registration = Started();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const Registration& registration = this->registration();
   EXPECT_EQ(registration.record_size, sizeof(ShaderRegistrationRecord));
   EXPECT_EQ(registration.record.node.size, sizeof(ShaderRegistrationRecord));
 
@@ -57,8 +56,7 @@ TEST_F(ShaderTest, RecordOfAnotherSizeIsRefused) {
 }
 
 TEST_F(ShaderTest, StartBeforeTheResourcesRegistersAnEmptyName) {
-  Load();
-  ASSERT_EQ(host().Attach(), 1);
+  ASSERT_NO_FATAL_FAILURE(Start(Faults{}, Stage::Attached));
   ASSERT_EQ(host().Start(), 1);
   ASSERT_EQ(host().registrations().size(), 1u);
   EXPECT_EQ(host().registrations()[0].name, "");
@@ -67,37 +65,92 @@ TEST_F(ShaderTest, StartBeforeTheResourcesRegistersAnEmptyName) {
             std::vector<std::string>{"1064117 XVorlisk no resource"});
 }
 
-TEST_F(ShaderTest, MissingDescriptionLibraryFailsTheRegistrationBeforeSubmitting) {
-  Faults faults;
-  faults.offer_description_library = false;
-  Load(faults);
-  ASSERT_EQ(host().Attach(), 1);
-  ASSERT_EQ(host().Message(1), 1);
-  EXPECT_EQ(host().Start(), 0);
-  EXPECT_EQ(host().CallCount("Ge.SubmitRegistration"), 0u);
-  EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>{"Failed to register the Vorlisk."});
+// A description that cannot be bound ends the start before anything is
+// submitted; a library that binds again lets the next start register.
+TEST_F(ShaderTest, UnboundDescriptionFailsTheStartBeforeSubmitting) {
+  struct Case {
+    const char* name;
+    bool offered;
+    std::size_t refusals;
+    std::vector<int32_t> starts;  // the answers of two starts
+    std::size_t bindings;
+  };
+  for (const Case& c : {Case{"missing library", false, 0, {0, 0}, 0},
+                        Case{"library refusing once", true, 1, {0, 1}, 2}}) {
+    SCOPED_TRACE(c.name);
+    Faults faults;
+    faults.offer_description_library = c.offered;
+    faults.refused_description_bindings = c.refusals;
+    ASSERT_NO_FATAL_FAILURE(Start(faults, Stage::Attached));
+    ASSERT_EQ(host().Message(1), 1);
+    std::vector<int32_t> starts;
+    starts.push_back(host().Start());
+    EXPECT_EQ(host().CallCount("Ge.SubmitRegistration"), 0u);
+    starts.push_back(host().Start());
+    EXPECT_EQ(starts, c.starts);
+    EXPECT_EQ(host().CallCount("DescriptionLibrary.BindDescription"), c.bindings);
+    EXPECT_EQ(host().registrations().size(), c.starts.back() == 1 ? 1u : 0u);
+    EXPECT_EQ(host().LoggedTexts().front(), "Failed to register the Vorlisk.");
+    EXPECT_EQ(host().LoggedTexts().size(), c.starts.back() == 1 ? 1u : 2u);
+    Unload();
+  }
 }
 
 TEST_F(ShaderTest, DescriptionNameWithoutMemorySkipsTheBindingAndStillSubmits) {
+  const std::size_t attached = AllocationsUntil(Stage::Attached);
   Faults faults;
-  faults.fail_allocations_from = 2;  // only the module path gets memory
-  Load(faults);
-  ASSERT_EQ(host().Attach(), 1);
+  faults.fail_allocations_from = attached + 1;
+  ASSERT_NO_FATAL_FAILURE(Start(faults, Stage::Attached));
   EXPECT_EQ(host().Start(), 1);
   EXPECT_EQ(host().CallCount("DescriptionLibrary.BindDescription"), 0u);
   EXPECT_EQ(host().registrations().size(), 1u);
 }
 
+// Every allocation of a start and of an instance, with its exact site and
+// size: the module path, the resource folder, the shader's name and its
+// description name, and the instance.
+TEST_F(ShaderTest, EveryAllocationHasItsSiteAndSize) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  NodeHandler* instance = host().CreateInstance(registration());
+  ASSERT_NE(instance, nullptr);
+  struct Expected {
+    Site site;
+    std::size_t size;
+    const char* class_name;
+  };
+  const Expected expected[] = {
+      {SiteOf("source/c4d_pmain.cpp", "PrivateGetClassName<Filename>"), 8, "Filename"},
+      {SiteOf("frameworks/cinema/src/resource.cpp", "PrivateGetClassName<Filename>"), 8, "Filename"},
+      {SiteOf("source/vorlisk.cpp", "GetResourceString(SHADER_NAME_ID)"), 16 + 7 + 1, "StringInterface"},
+      {SiteOf("source/vorlisk.cpp", "SetCString(SHADER_DESCRIPTION"), 16 + 8 + 1, "StringInterface"},
+      {SiteOf("source/vorlisk.h", "PrivateGetClassName<Vorlisk>"), 16, "Vorlisk"},
+  };
+  ASSERT_EQ(host().allocations().size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const vorlisk_host::Allocation& made = host().allocations()[i];
+    EXPECT_EQ(SiteOf(made), expected[i].site);
+    EXPECT_EQ(made.size, expected[i].size);
+    EXPECT_NE(made.class_name.find(expected[i].class_name), std::string::npos) << made.class_name;
+  }
+  host().DestroyInstance(registration(), instance);
+}
+
 TEST_F(ShaderTest, RegistrationLeavesNothingAllocated) {
-  Started();
-  EXPECT_EQ(host().LiveAllocations(), 2u);  // the module path and the resource folder
+  ASSERT_NO_FATAL_FAILURE(Start(Faults{}, Stage::Attached));
+  ASSERT_EQ(host().Message(1), 1);
+  const std::size_t held = host().LiveAllocations();
+  ASSERT_EQ(host().Start(), 1);
+  EXPECT_EQ(host().LiveAllocations(), held);
   host().End();
   EXPECT_EQ(host().LiveAllocations(), 0u);
 }
 
 TEST_F(ShaderTest, InstancesComeFromThePlatformAllocatorAndGoBackOnce) {
-  const Registration& registration = Started();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const Registration& registration = this->registration();
   const std::size_t before = host().allocations().size();
+  const std::size_t held = host().LiveAllocations();
 
   NodeHandler* first = host().CreateInstance(registration);
   NodeHandler* second = host().CreateInstance(registration);
@@ -105,11 +158,6 @@ TEST_F(ShaderTest, InstancesComeFromThePlatformAllocatorAndGoBackOnce) {
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
   ASSERT_EQ(host().allocations().size(), before + 2);
-  const vorlisk_host::Allocation& made = host().allocations()[before];
-  EXPECT_EQ(made.size, 16u);
-  EXPECT_TRUE(EndsWith(made.file, "source/vorlisk.h")) << made.file;
-  EXPECT_GT(made.line, 0);
-  EXPECT_NE(made.class_name.find("Vorlisk"), std::string::npos) << made.class_name;
 
   host().DestroyInstance(registration, first);
   EXPECT_TRUE(host().allocations()[before].freed);
@@ -117,19 +165,29 @@ TEST_F(ShaderTest, InstancesComeFromThePlatformAllocatorAndGoBackOnce) {
   host().DestroyInstance(registration, second);
   host().DestroyInstance(registration, nullptr);
   EXPECT_EQ(host().allocations().size(), before + 2);
-  EXPECT_EQ(host().LiveAllocations(), 2u);
+  EXPECT_EQ(host().LiveAllocations(), held);
 }
 
-TEST_F(ShaderTest, NoMemoryForAnInstanceGivesNull) {
+TEST_F(ShaderTest, NoMemoryForAnInstanceGivesNullAndTheNextAllocationAnInstance) {
+  const std::size_t started = AllocationsUntil(Stage::Started);
   Faults faults;
-  faults.fail_allocations_from = 3;  // the module path and the resource folder get memory
-  const Registration& registration = Started(faults);
-  EXPECT_EQ(host().CreateInstance(registration), nullptr);
-  EXPECT_EQ(host().LiveAllocations(), 2u);
+  faults.fail_allocations_from = started + 1;
+  faults.refused_allocations = 1;
+  ASSERT_NO_FATAL_FAILURE(Start(faults));
+  const std::size_t held = host().LiveAllocations();
+  EXPECT_EQ(host().CreateInstance(registration()), nullptr);
+  EXPECT_EQ(host().LiveAllocations(), held);
+  NodeHandler* instance = host().CreateInstance(registration());
+  ASSERT_NE(instance, nullptr);
+  const ShaderRegistrationRecord& record = registration().record;
+  EXPECT_EQ(record.ComputeColor(instance, nullptr, nullptr).x, 1.0);
+  host().DestroyInstance(registration(), instance);
+  EXPECT_EQ(host().LiveAllocations(), held);
 }
 
 TEST_F(ShaderTest, HooksGiveTheirFixedAnswersAndTheBaseDefaults) {
-  const Registration& registration = Started();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const Registration& registration = this->registration();
   const ShaderRegistrationRecord& record = registration.record;
   NodeHandler* instance = host().CreateInstance(registration);
   ASSERT_NE(instance, nullptr);
