@@ -14,7 +14,6 @@ constexpr const char* REGISTRATION_FAILED = "Failed to register the Vorlisk.";
 
 class CallbacksTest : public ModuleTest {
  protected:
-  void Attach(Faults faults = {}) { Start(faults, Stage::Attached); }
 
   // Each console line's text is a string made at the line's own site and
   // freed once written: one allocation there for each of count lines.
@@ -32,15 +31,15 @@ class CallbacksTest : public ModuleTest {
 };
 
 TEST_F(CallbacksTest, MessageZeroAnswersTrueAndReadsNothing) {
-  Attach();
+  ASSERT_NO_FATAL_FAILURE(Start(Faults{}, Stage::Attached));
   for (void* data : {static_cast<void*>(nullptr), reinterpret_cast<void*>(std::uintptr_t{0xDEAD})})
     EXPECT_EQ(host().Message(0, data), 1);
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 0u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 0u);
   EXPECT_TRUE(host().console().empty());
 }
 
 TEST_F(CallbacksTest, ResourcesLoadOnceFromTheFolderBesideTheModule) {
-  Attach();
+  ASSERT_NO_FATAL_FAILURE(Start(Faults{}, Stage::Attached));
   EXPECT_EQ(host().Message(1), 1);
   EXPECT_EQ(host().Message(1, reinterpret_cast<void*>(std::uintptr_t{0xDEAD})), 1);
   EXPECT_EQ(Details("Lr.LoadResource"), std::vector<std::string>{ResourceFolder()});
@@ -50,11 +49,11 @@ TEST_F(CallbacksTest, ResourcesLoadOnceFromTheFolderBesideTheModule) {
 TEST_F(CallbacksTest, FailedLoadIsReportedEveryTimeAndAskedOnlyOnce) {
   Faults faults;
   faults.unloadable_resources = true;
-  Attach(faults);
+  ASSERT_NO_FATAL_FAILURE(Start(faults, Stage::Attached));
   EXPECT_EQ(host().Message(1), -1);
   EXPECT_EQ(host().Message(1), -1);
   EXPECT_EQ(host().Message(1), -1);
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 1u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 1u);
   EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>(3, LOAD_FAILED));
 
   const ConsoleLine& line = host().console().at(0);
@@ -72,38 +71,38 @@ TEST_F(CallbacksTest, NoMemoryForTheFolderPathFailsWithoutAskingTheHostAndIsTrie
   Faults faults;
   faults.fail_allocations_from = attached + 1;
   faults.refused_allocations = 1;
-  Attach(faults);
+  ASSERT_NO_FATAL_FAILURE(Start(faults, Stage::Attached));
   EXPECT_EQ(host().Message(1), -1);
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 0u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 0u);
   EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>{LOAD_FAILED});
   EXPECT_EQ(host().Message(1), 1);
   EXPECT_EQ(Details("Lr.LoadResource"), std::vector<std::string>{ResourceFolder()});
   EXPECT_EQ(host().Message(1), 1);
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 1u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 1u);
 
   // With no memory at all the console line's own string gets none either:
   // it is written empty, every time.
   Unload();
   faults.refused_allocations = SIZE_MAX;
-  Attach(faults);
+  ASSERT_NO_FATAL_FAILURE(Start(faults, Stage::Attached));
   EXPECT_EQ(host().Message(1), -1);
   EXPECT_EQ(host().Message(1), -1);
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 0u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 0u);
   EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>(2, ""));
 }
 
 TEST_F(CallbacksTest, OtherMessagesAnswerFalseAndDoNothing) {
-  Attach();
+  ASSERT_NO_FATAL_FAILURE(Start(Faults{}, Stage::Attached));
   for (const int32_t id : {2, 3, 1000, -1, INT32_MIN})
     EXPECT_EQ(host().Message(id, reinterpret_cast<void*>(std::uintptr_t{1})), -1) << id;
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 0u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 0u);
   EXPECT_TRUE(host().console().empty());
 }
 
 TEST_F(CallbacksTest, RefusedRegistrationIsReportedOncePerStart) {
   Faults faults;
   faults.refuse_registration = true;
-  Attach(faults);
+  ASSERT_NO_FATAL_FAILURE(Start(faults, Stage::Attached));
   EXPECT_EQ(host().Start(), 0);
   EXPECT_EQ(host().Start(), 0);
   EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>(2, REGISTRATION_FAILED));
@@ -115,7 +114,7 @@ TEST_F(CallbacksTest, RefusedRegistrationIsReportedOncePerStart) {
 }
 
 TEST_F(CallbacksTest, AcceptedRegistrationWritesNothingAndEachStartRegistersAgain) {
-  Attach();
+  ASSERT_NO_FATAL_FAILURE(Start(Faults{}, Stage::Attached));
   EXPECT_EQ(host().Start(), 1);
   EXPECT_EQ(host().Start(), 1);
   EXPECT_EQ(host().registrations().size(), 2u);
@@ -127,7 +126,7 @@ TEST_F(CallbacksTest, WithoutALoggerEveryAnswerStaysAndNothingIsWritten) {
   faults.bind_logger = false;
   faults.unloadable_resources = true;
   faults.refuse_registration = true;
-  Attach(faults);
+  ASSERT_NO_FATAL_FAILURE(Start(faults, Stage::Attached));
   EXPECT_EQ(host().Message(0), 1);
   EXPECT_EQ(host().Message(1), -1);
   const std::size_t held = host().LiveAllocations();
@@ -141,13 +140,13 @@ TEST_F(CallbacksTest, WithoutALoggerEveryAnswerStaysAndNothingIsWritten) {
 }
 
 TEST_F(CallbacksTest, AfterTheLastEndResourcesAreNotAskedForAgain) {
-  Attach();
+  ASSERT_NO_FATAL_FAILURE(Start(Faults{}, Stage::Attached));
   ASSERT_EQ(host().Message(1), 1);
   ASSERT_EQ(host().End(), 1);
   EXPECT_EQ(host().LiveAllocations(), 0u);
 
   EXPECT_EQ(host().Message(1), -1);
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 1u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 1u);
   EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>{LOAD_FAILED});
   EXPECT_EQ(host().LiveAllocations(), 0u);
 }

@@ -59,7 +59,7 @@ TEST_F(EntryTest, LaterAttachmentsOnlyCountAndKeepTheFirstPath) {
   HostFilename otherPath{};
   EXPECT_EQ(host().Main(1, nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(host().Main(1, Pointer(0x10), nullptr, &otherPath), 1);
-  EXPECT_EQ(host().CallCount("Fn.Copy"), 1u);
+  EXPECT_EQ(Count("Fn.Copy"), 1u);
   EXPECT_EQ(host().LiveAllocations(), 1u);
 
   // The kept copy outlives the host's own file name.
@@ -75,7 +75,7 @@ TEST_F(EntryTest, AttachmentAfterARefusedOneAnswersOneAndMakesNoPath) {
   ASSERT_EQ(host().Attach(), -3);
   EXPECT_EQ(host().Attach(), 1);
   EXPECT_TRUE(host().allocations().empty());
-  EXPECT_EQ(host().CallCount("Fn.Copy"), 0u);
+  EXPECT_EQ(Count("Fn.Copy"), 0u);
 }
 
 TEST_F(EntryTest, OnlyTheLastEndTearsDown) {
@@ -104,9 +104,9 @@ TEST_F(EntryTest, AttachmentWithoutMemoryForThePathStillSucceedsAndTheEndDeletes
   faults.refused_allocations = 1;
   Load(faults);
   EXPECT_EQ(host().Attach(), 1);
-  EXPECT_EQ(host().CallCount("Fn.Init"), 0u);
+  EXPECT_EQ(Count("Fn.Init"), 0u);
   EXPECT_EQ(host().End(), 1);
-  EXPECT_EQ(host().CallCount("Fn.Free"), 0u);
+  EXPECT_EQ(Count("Fn.Free"), 0u);
   EXPECT_EQ(host().LiveAllocations(), 0u);
 
   // Once there is memory again, the next first attachment makes the path.
@@ -120,7 +120,7 @@ TEST_F(EntryTest, AfterTheLastEndTheNextAttachmentIsAFirstOneAgain) {
   ASSERT_EQ(host().Attach(), 1);
   ASSERT_EQ(host().End(), 1);
   EXPECT_EQ(host().Attach(), 1);
-  EXPECT_EQ(host().CallCount("Fn.Copy"), 2u);
+  EXPECT_EQ(Count("Fn.Copy"), 2u);
   EXPECT_EQ(host().LiveAllocations(), 1u);
 }
 
@@ -169,7 +169,7 @@ TEST_F(EntryTest, AttachmentAfterTheLastEndInstallsAndTestsTheTableItIsGiven) {
   EXPECT_EQ(host().Main(1, &other, nullptr, &host().module_filename()), 1);
   ASSERT_EQ(host().console().size(), 1u);
   EXPECT_TRUE(EndsWith(host().console()[0].text, "Missing: t_C4DOS_Mt")) << host().console()[0].text;
-  EXPECT_EQ(host().CallCount("Fn.Copy"), 2u);
+  EXPECT_EQ(Count("Fn.Copy"), 2u);
   EXPECT_EQ(host().LiveAllocations(), 1u);
 }
 
@@ -180,7 +180,7 @@ TEST_F(EntryTest, EndWithoutAnAttachmentCallsNothingAndLeavesTheNextAttachmentAF
   EXPECT_TRUE(host().calls().empty());
 
   EXPECT_EQ(host().Attach(), 1);
-  EXPECT_EQ(host().CallCount("Fn.Copy"), 1u);
+  EXPECT_EQ(Count("Fn.Copy"), 1u);
   EXPECT_EQ(host().Start(), 1);
   EXPECT_EQ(host().registrations().size(), 1u);
 }
@@ -215,10 +215,10 @@ TEST_F(EntryTest, MessageTakesOnlyTheLowThirtyTwoBitsOfItsId) {
   Load();
   ASSERT_EQ(host().Attach(), 1);
   EXPECT_EQ(host().Main(6, Pointer((std::uintptr_t{0xABCD} << 32) | 1), nullptr, nullptr), 1);
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 1u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 1u);
   // Upper bits alone: message 0.
   EXPECT_EQ(host().Main(6, Pointer(std::uintptr_t{1} << 32), nullptr, nullptr), 1);
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 1u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 1u);
 }
 
 TEST_F(EntryTest, StartAndMessagesBeforeAnyTableIsInstalledReachNoHost) {

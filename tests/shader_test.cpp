@@ -60,7 +60,7 @@ TEST_F(ShaderTest, StartBeforeTheResourcesRegistersAnEmptyName) {
   ASSERT_EQ(host().Start(), 1);
   ASSERT_EQ(host().registrations().size(), 1u);
   EXPECT_EQ(host().registrations()[0].name, "");
-  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 0u);
+  EXPECT_EQ(Count("Lr.LoadResource"), 0u);
   EXPECT_EQ(Details("DescriptionLibrary.BindDescription"),
             std::vector<std::string>{"1064117 XVorlisk no resource"});
 }
@@ -85,10 +85,10 @@ TEST_F(ShaderTest, UnboundDescriptionFailsTheStartBeforeSubmitting) {
     ASSERT_EQ(host().Message(1), 1);
     std::vector<int32_t> starts;
     starts.push_back(host().Start());
-    EXPECT_EQ(host().CallCount("Ge.SubmitRegistration"), 0u);
+    EXPECT_EQ(Count("Ge.SubmitRegistration"), 0u);
     starts.push_back(host().Start());
     EXPECT_EQ(starts, c.starts);
-    EXPECT_EQ(host().CallCount("DescriptionLibrary.BindDescription"), c.bindings);
+    EXPECT_EQ(Count("DescriptionLibrary.BindDescription"), c.bindings);
     EXPECT_EQ(host().registrations().size(), c.starts.back() == 1 ? 1u : 0u);
     EXPECT_EQ(host().LoggedTexts().front(), "Failed to register the Vorlisk.");
     EXPECT_EQ(host().LoggedTexts().size(), c.starts.back() == 1 ? 1u : 2u);
@@ -102,7 +102,7 @@ TEST_F(ShaderTest, DescriptionNameWithoutMemorySkipsTheBindingAndStillSubmits) {
   faults.fail_allocations_from = attached + 1;
   ASSERT_NO_FATAL_FAILURE(Start(faults, Stage::Attached));
   EXPECT_EQ(host().Start(), 1);
-  EXPECT_EQ(host().CallCount("DescriptionLibrary.BindDescription"), 0u);
+  EXPECT_EQ(Count("DescriptionLibrary.BindDescription"), 0u);
   EXPECT_EQ(host().registrations().size(), 1u);
 }
 

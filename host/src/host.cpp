@@ -459,13 +459,6 @@ std::vector<std::string> Host::LoggedTexts() const {
   return texts;
 }
 
-std::size_t Host::CallCount(std::string_view name) const {
-  std::lock_guard lock(mutex_);
-  std::size_t count = 0;
-  for (const Call& call : calls_) count += call.name == name ? 1 : 0;
-  return count;
-}
-
 std::size_t Host::LiveAllocations() const {
   std::lock_guard lock(mutex_);
   return live_allocations_.size();

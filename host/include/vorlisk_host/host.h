@@ -16,7 +16,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "host_interface/entry.h"
@@ -137,7 +136,6 @@ class Host {
   // The texts of the logger's lines, in order.
   std::vector<std::string> LoggedTexts() const;
   const std::vector<Call>& calls() const { return calls_; }
-  std::size_t CallCount(std::string_view name) const;
   const std::vector<Allocation>& allocations() const { return allocations_; }
   std::size_t LiveAllocations() const;
   const std::vector<Registration>& registrations() const { return registrations_; }
