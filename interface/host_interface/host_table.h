@@ -61,7 +61,8 @@ typedef struct C4DOS_Unused {
 /* Ge: general services. */
 typedef struct C4DOS_Ge {
   /* [main-thread] registers a plug-in with a registration record
-   * (host_interface/registration.h) of record_size bytes. The host copies
+   * (host_interface/registration.h) of record_size bytes; record is never
+   * null. name is name_length bytes of UTF-8, not terminated. The host copies
    * name and record; the caller's storage may go away after the call. true
    * when accepted. */
   bool (*SubmitRegistration)(int32_t api_version, int32_t plugin_type, int32_t id,
@@ -96,13 +97,15 @@ typedef struct C4DOS_Fn {
   void (*Append)(HostFilename* name, const char* component);
 } C4DOS_Fn;
 
-/* Lr: the resource loader. */
+/* Lr: the resource loader. folder and resource are never null, but for
+ * FreeResource's. */
 typedef struct C4DOS_Lr {
   /* [main-thread] loads the resources in folder, or answers null. The module
    * owns the handle until it passes it to FreeResource. */
   HostResource* (*LoadResource)(const HostFilename* folder);
-  /* [any-thread] the string with that id, NUL-terminated, or null. Owned by
-   * the resource, valid until it is freed. */
+  /* [any-thread] the string with that id, NUL-terminated, or null. resource
+   * is a handle from LoadResource not yet freed. Owned by the resource, valid
+   * until it is freed. */
   const char* (*GetString)(const HostResource* resource, int32_t id);
   /* [main-thread] gives a handle back; null is ignored */
   void (*FreeResource)(HostResource* resource);

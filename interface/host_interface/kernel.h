@@ -26,7 +26,8 @@ typedef struct CodeSite {
 typedef struct SystemInterface {
   /* [any-thread] size bytes of zero-filled memory, or null when none is left.
    * The module owns it until it passes it to Free; all of it must be given
-   * back by the last end. site is the caller's, read during the call. */
+   * back by the last end. site is the caller's, read during the call; null:
+   * no site. */
   void* (*AllocClear)(size_t size, const CodeSite* site);
   /* [any-thread] memory from AllocClear; null is ignored. */
   void (*Free)(void* memory);
@@ -39,7 +40,8 @@ typedef struct SystemInterface {
 /* A logger registered with the kernel. */
 typedef struct LoggerInterface {
   /* [any-thread] writes one message of length bytes (UTF-8, not terminated).
-   * The text is the caller's; the logger copies what it keeps. */
+   * self is the logger itself. text and site are the caller's; the logger
+   * copies what it keeps. site may be null. */
   void (*Write)(const struct LoggerInterface* self, int32_t audience, const char* text,
                 size_t length, const CodeSite* site, int32_t write_meta);
 } LoggerInterface;

@@ -25,16 +25,17 @@ extern "C" {
 
 typedef struct DescriptionLibrary {
   size_t size;
-  /* [main-thread] binds the description called name (length bytes) to the
-   * plug-in id. resource may be null: the host then binds it from what it
-   * has loaded itself. true when bound. */
+  /* [main-thread] binds the description called name (length bytes, the
+   * caller's, read during the call) to the plug-in id. resource may be null:
+   * the host then binds it from what it has loaded itself; otherwise it is a
+   * handle from Lr's LoadResource not yet freed. true when bound. */
   bool (*BindDescription)(int32_t id, const char* name, size_t length,
                           const HostResource* resource);
 } DescriptionLibrary;
 
 #define LAYER_LIBRARY_ID 450000055
 
-/* The layer shader's layers. layer and shader are never null. */
+/* The layer shader's layers. layer, shader and data are never null. */
 typedef struct LayerLibrary {
   size_t size;
   /* [any-thread] the first layer of the layer shader, or null when it has
