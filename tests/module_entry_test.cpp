@@ -124,9 +124,9 @@ TEST_F(EntryTest, AfterTheLastEndTheNextAttachmentIsAFirstOneAgain) {
   EXPECT_EQ(host().LiveAllocations(), 1u);
 }
 
-// After the last end the module holds nothing of the host's: a refused
-// first attachment with another table leaves it without a path and without
-// resources, and what it does next goes through the table it was given.
+// After the last end the module holds nothing of the host's: after a
+// refused first attachment with another table it has no path and no
+// resources, whether or not it had loaded them before the end.
 TEST_F(EntryTest, AfterTheLastEndARefusedAttachmentLeavesNoPathAndNoResources) {
   for (const bool loadedBefore : {false, true}) {
     SCOPED_TRACE(loadedBefore ? "resources loaded before the end" : "no resources before the end");
