@@ -1,7 +1,7 @@
 // Render preparation and the layer-link inspection, end to end: the built
 // module in the stand-in host, over scenes the host serves.
 #include <algorithm>
-#include <latch>
+#include <atomic>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -359,12 +359,15 @@ TEST_F(RenderTest, ConcurrentPreparationsOnTwoThreads) {
     ASSERT_NE(second, nullptr);
     NodeHandler* instances[2] = {instance_, second};
 
-    std::latch ready(2);
+    // Both start together. Not a std::latch: without a futex, as on Windows,
+    // GCC 12's library can lose a latch's wake-up and leave a waiter asleep.
+    std::atomic<int> arrived{0};
     int32_t answers[2] = {-1, -1};
     std::vector<std::thread> threads;
     for (int t = 0; t < 2; ++t) {
       threads.emplace_back([&, t] {
-        ready.arrive_and_wait();
+        arrived.fetch_add(1);
+        while (arrived.load() < 2) std::this_thread::yield();
         int32_t answer = 0;
         for (int round = 0; round < ROUNDS; ++round)
           answer |= registration_.record.PrepareRender(instances[t], nodes[t], nullptr);
