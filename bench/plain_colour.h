@@ -2,7 +2,7 @@
 #ifndef VORLISK_BENCH_PLAIN_COLOUR_H
 #define VORLISK_BENCH_PLAIN_COLOUR_H
 
-#include "host_interface.h"
+#include "host_interface/registration.h"
 
 #ifdef __cplusplus
 extern "C" {

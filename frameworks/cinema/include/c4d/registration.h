@@ -83,6 +83,7 @@ ShaderRegistrationRecord ShaderRecord(maxon::Int32 info, NodeAllocator allocator
   static_assert(std::is_base_of_v<ShaderHandler, Handler>, "a shader type is a ShaderHandler");
   using Entries = PrivateShaderEntries<Handler>;
   ShaderRegistrationRecord record{};
+  record.node.size = sizeof record;
   record.node.info = info;
   record.node.disk_level = diskLevel;
   record.node.Allocate = allocator;
