@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -25,7 +26,9 @@ std::string VariantCounter(std::size_t variant);
 
 // The variants of one measurement, timed in turns: each round runs one batch
 // of every variant, starting with the next one each round, so that a
-// disturbance of the machine falls on all of them alike. One per thread.
+// disturbance of the machine falls on all of them alike. A variant's figure
+// is the median of its batches, which a batch that the system interrupted
+// does not move. One per thread.
 template <std::size_t N>
 class Turns {
  public:
@@ -37,27 +40,31 @@ class Turns {
       const auto start = std::chrono::steady_clock::now();
       batches[variant]();
       const auto end = std::chrono::steady_clock::now();
-      nanoseconds_[variant] += std::chrono::duration<double, std::nano>(end - start).count();
+      nanoseconds_[variant].push_back(std::chrono::duration<double, std::nano>(end - start).count());
     }
     first_ = (first_ + 1) % N;
-    rounds_ += 1;
   }
 
-  // Adds the counters that Nanoseconds reads: the operations each variant
-  // ran (a batch holds operationsPerBatch) and the time of each variant.
-  // Summed over the threads of a run.
-  void Report(benchmark::State& state, double operationsPerBatch) const {
-    state.counters["operations"] = static_cast<double>(rounds_) * operationsPerBatch;
-    for (std::size_t i = 0; i < N; ++i) state.counters[VariantCounter(i)] = nanoseconds_[i];
+  // Sets the counters that Nanoseconds reads: each variant's median batch
+  // over the operations of a batch, averaged over the threads of the run.
+  void Report(benchmark::State& state, double operationsPerBatch) {
+    for (std::size_t i = 0; i < N; ++i) {
+      std::vector<double>& times = nanoseconds_[i];
+      if (times.empty()) continue;
+      const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+      std::nth_element(times.begin(), middle, times.end());
+      state.counters[VariantCounter(i)] =
+          benchmark::Counter(*middle / operationsPerBatch, benchmark::Counter::kAvgThreads);
+    }
   }
 
  private:
-  std::array<double, N> nanoseconds_{};
+  std::array<std::vector<double>, N> nanoseconds_;
   std::size_t first_ = 0;
-  std::size_t rounds_ = 0;
 };
 
-// Nanoseconds per operation of the variant in run, on each of its threads.
+// Nanoseconds per operation of the variant in run, on each of its threads;
+// 0 when the run has no figure for it.
 double Nanoseconds(const benchmark::BenchmarkReporter::Run& run, std::size_t variant);
 
 // The runs of the benchmark family called name, in the order they ran.

@@ -33,12 +33,8 @@ class Collector : public benchmark::BenchmarkReporter {
 std::string VariantCounter(std::size_t variant) { return "nanoseconds" + std::to_string(variant); }
 
 double Nanoseconds(const benchmark::BenchmarkReporter::Run& run, std::size_t variant) {
-  const auto operations = run.counters.find("operations");
-  const auto time = run.counters.find(VariantCounter(variant));
-  if (operations == run.counters.end() || time == run.counters.end() ||
-      operations->second.value <= 0)
-    return 0;
-  return time->second.value / operations->second.value;
+  const auto found = run.counters.find(VariantCounter(variant));
+  return found != run.counters.end() ? found->second.value : 0;
 }
 
 Runs RunsOf(const Runs& runs, const std::string& name) {
