@@ -275,7 +275,7 @@ TEST_F(FrameworksTest, ShaderRecordHandsEveryHookItsArgumentsAndAnswersUnchanged
   const InstalledTable installed(host().table());
   String name;
   ASSERT_TRUE(name.SetCString("Probe", -1, maxon::StringDecodings::Utf8()));
-  ASSERT_TRUE(RegisterShaderType(1000001, name, 3, &Probe::Create, String(), 4));
+  ASSERT_TRUE(RegisterShaderType<Probe>(1000001, name, 3, &Probe::Create, String(), 4));
   ASSERT_EQ(host().registrations().size(), 1u);
   const vorlisk_host::Registration& registration = host().registrations()[0];
   EXPECT_EQ(registration.api_version, 2024500);
