@@ -28,6 +28,18 @@ constexpr Int32 MAIN_QUERY_ANSWER = 5;
 // Attachments minus ends; never below 0.
 Int32 AttachCount = 0;
 
+// The module's own copy of the host's file name; null when no memory was left
+// or the host could not copy it.
+Filename* CopyOfPath(const HostFilename& path) {
+  void* memory =
+      maxon::AllocClear(sizeof(Filename), maxon::Here(maxon::PrivateGetClassName<Filename>()));
+  if (memory == nullptr) return nullptr;
+  auto* copy = new (memory) Filename;
+  if (copy->CopyFrom(path)) return copy;
+  maxon::DeleteObj(copy);
+  return nullptr;
+}
+
 Int32 Attach(const HostFunctionTable* table, const HostFilename* modulePath) {
   AttachCount += 1;
   if (AttachCount != 1) return MAIN_RESULT_OK;
@@ -36,10 +48,7 @@ Int32 Attach(const HostFunctionTable* table, const HostFilename* modulePath) {
   const Int32 version = InstallHostFunctionTable(table);
   if (version < INTERFACE_VERSION) return MAIN_RESULT_REFUSED;
   if (modulePath == nullptr) return MAIN_RESULT_REFUSED;
-  void* memory =
-      maxon::AllocClear(sizeof(Filename), maxon::Here(maxon::PrivateGetClassName<Filename>()));
-  ModulePath = memory != nullptr ? new (memory) Filename : nullptr;
-  if (ModulePath != nullptr) ModulePath->CopyFrom(*modulePath);
+  ModulePath = CopyOfPath(*modulePath);
   return MAIN_RESULT_OK;
 }
 
