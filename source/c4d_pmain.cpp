@@ -7,6 +7,7 @@
 #include "c4d/filename.h"
 #include "c4d/host_table.h"
 #include "c4d/resource.h"
+#include "host_interface/entry.h"
 #include "main.h"
 #include "maxon/export.h"
 #include "maxon/system.h"
@@ -14,18 +15,6 @@
 namespace {
 
 using maxon::Int32;
-
-constexpr Int32 MAIN_ACTION_ATTACH = 1;
-constexpr Int32 MAIN_ACTION_START = 2;
-constexpr Int32 MAIN_ACTION_END = 3;
-constexpr Int32 MAIN_ACTION_QUERY = 4;
-constexpr Int32 MAIN_ACTION_MESSAGE = 6;
-
-constexpr Int32 MAIN_RESULT_OK = 1;
-constexpr Int32 MAIN_RESULT_START_FAILED = 0;
-constexpr Int32 MAIN_RESULT_FALSE = -1;
-constexpr Int32 MAIN_RESULT_REFUSED = -3;
-constexpr Int32 MAIN_QUERY_ANSWER = 5;
 
 // Attachments minus ends, held between 0 and INT32_MAX. An attachment at the
 // top leaves it there: the count never overflows, and a host that attaches
