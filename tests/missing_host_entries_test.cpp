@@ -3,6 +3,7 @@
 // operation answers the host's "nothing" (null, false, 0, empty).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "c4d/filename.h"
@@ -12,6 +13,8 @@
 #include "c4d/registration.h"
 #include "c4d/resource.h"
 #include "c4d/scene.h"
+#include "maxon/logger.h"
+#include "maxon/system.h"
 #include "vorlisk_host/host.h"
 
 namespace {
@@ -111,5 +114,24 @@ INSTANTIATE_TEST_SUITE_P(Host, MissingHostEntries, ::testing::Bool(),
                          [](const auto& test) {
                            return std::string(test.param ? "NullEntries" : "NullSubTables");
                          });
+
+// The kernel's services with null entries: a system that could not take
+// memory back gives none, and lines without a console or a logger's Write are
+// dropped.
+TEST(MissingKernelEntries, NoMemoryWithoutFreeAndNoLineWithoutWrite) {
+  SystemInterface system{};
+  system.AllocClear = [](std::size_t size, const CodeSite*) { return std::calloc(1, size); };
+  const KernelInterface kernel{&system, [](const char*) {
+                                 static const LoggerInterface silent{};
+                                 return &silent;
+                               }};
+  g_maxon.kernel = &kernel;
+  EXPECT_EQ(maxon::AllocClear(16, maxon::Here()), nullptr);
+  int memory = 0;
+  maxon::Free(&memory);
+  maxon::WriteConsole("dropped", maxon::Here());
+  maxon::LogText(maxon::TARGETAUDIENCE::ALL, maxon::WRITEMETA::DEFAULT, "dropped");
+  g_maxon.kernel = nullptr;
+}
 
 }  // namespace

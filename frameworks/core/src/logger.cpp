@@ -15,7 +15,7 @@ const LoggerInterface* DefaultLogger() {
 void Write(TARGETAUDIENCE audience, WRITEMETA meta, const Char* text, Int length,
            maxon::SourceLocation where) {
   const LoggerInterface* logger = DefaultLogger();
-  if (logger == nullptr) return;
+  if (logger == nullptr || logger->Write == nullptr) return;
   const CodeSite site = Here(nullptr, where);
   logger->Write(logger, static_cast<Int32>(audience), text, static_cast<UInt>(length), &site,
                 static_cast<Int32>(meta));
