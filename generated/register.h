@@ -41,8 +41,7 @@ class SourceUnitRegistration {
   // The records are zeroed here, not left to the zero of static storage: the
   // compiler may take an object's storage as undefined when its constructor
   // begins.
-  explicit SourceUnitRegistration(SourceUnit,
-                                  maxon::SourceLocation where = maxon::SourceLocation::Current())
+  explicit SourceUnitRegistration(maxon::SourceLocation where = maxon::SourceLocation::Current())
       : unit_{}, use_{} {
     maxon::RegisterUnitEntity(&unit_, &g_moduleEntity, PLACEHOLDER_UNIT_ID,
                               maxon::EntityBase::FLAGS::NONE, where);
@@ -62,4 +61,4 @@ class SourceUnitRegistration {
   static_assert(LoadOrder(SourceUnit::unit) < maxon::LOAD_ORDER_CINEMA_FRAMEWORK,             \
                 "the module's units register before the frameworks");                        \
   MAXON_LOAD_ORDER(LoadOrder(SourceUnit::unit))                                              \
-  SourceUnitRegistration sourceUnitRegistration_##unit { SourceUnit::unit }
+  SourceUnitRegistration sourceUnitRegistration_##unit
