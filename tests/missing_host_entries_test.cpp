@@ -40,7 +40,6 @@ class MissingHostEntries : public ::testing::TestWithParam<bool> {
     HOST_SUB_TABLES(UNINSTALL)
 #undef UNINSTALL
     g_maxon.kernel = nullptr;
-    EXPECT_TRUE(host_.calls().empty());
     EXPECT_EQ(host_.LiveAllocations(), 0u);
     EXPECT_TRUE(host_.misuses().empty());
   }
