@@ -105,6 +105,10 @@ TEST_F(EntryTest, AttachmentWithoutMemoryForThePathStillSucceedsAndTheEndDeletes
   Load(faults);
   EXPECT_EQ(host().Attach(), 1);
   EXPECT_EQ(Count("Fn.Init"), 0u);
+  // Without its path the module has no resource folder: nothing else, such as
+  // the host's working folder, is asked for in its place.
+  EXPECT_EQ(host().Message(1), -1);
+  EXPECT_EQ(Count("Lr.LoadResource"), 0u);
   EXPECT_EQ(host().End(), 1);
   EXPECT_EQ(Count("Fn.Free"), 0u);
   EXPECT_EQ(host().LiveAllocations(), 0u);
@@ -143,17 +147,16 @@ TEST_F(EntryTest, AfterTheLastEndARefusedAttachmentLeavesNoPathAndNoResources) {
     EXPECT_EQ(host().Main(1, &older, nullptr, &host().module_filename()), -3);
     EXPECT_TRUE(CallNames().empty());
 
-    // Message 1 asks for "res" alone, or not at all once it was asked.
+    // Message 1 has no path to ask for a folder beside, nor a folder kept.
     EXPECT_EQ(host().Message(1), -1);
-    EXPECT_EQ(Details("Lr.LoadResource"),
-              loadedBefore ? std::vector<std::string>{} : std::vector<std::string>{"res"});
+    EXPECT_EQ(Count("Lr.LoadResource"), 0u);
     // The start binds no resources and finds no name.
     EXPECT_EQ(host().Start(), 1);
     EXPECT_EQ(Details("DescriptionLibrary.BindDescription"),
               std::vector<std::string>{"1064117 XVorlisk no resource"});
     ASSERT_EQ(host().registrations().size(), 1u);
     EXPECT_EQ(host().registrations()[0].name, "");
-    EXPECT_EQ(host().LiveAllocations(), loadedBefore ? 0u : 1u);  // the folder asked for
+    EXPECT_EQ(host().LiveAllocations(), 0u);
     Unload();
   }
 }
@@ -240,10 +243,14 @@ TEST_F(EntryTest, RefusedAttachmentKeepsTheInstalledTable) {
   faults.interface_version = 2024499;
   Load(faults);
   ASSERT_EQ(host().Attach(), -3);
-  // The table stays installed: the callbacks reach the host through it. There
-  // is no module path, so "res" is asked for on its own.
-  host().Message(1);
-  EXPECT_EQ(Details("Lr.LoadResource"), std::vector<std::string>{"res"});
+  // The table stays installed: the callbacks reach the host through it.
+  EXPECT_EQ(host().Start(), 1);
+  EXPECT_EQ(host().registrations().size(), 1u);
+  // There is no module path, so there is no resource folder of the module's
+  // own to ask for.
+  EXPECT_EQ(host().Message(1), -1);
+  EXPECT_EQ(Count("Lr.LoadResource"), 0u);
+  EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>{"Vorlisk: failed to load resource file."});
 }
 
 TEST_F(EntryTest, NullSubTableIsReportedOnceAndDoesNotRefuseTheAttachment) {
