@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <type_traits>
+
+#include "vorlisk_host/resource_file.h"
 
 namespace vorlisk_host {
 namespace {
@@ -20,10 +21,7 @@ std::string Text(const char* text) { return text != nullptr ? text : "(null)"; }
 }  // namespace
 
 // What LoadResource made of a folder.
-struct Host::Resource {
-  std::map<int32_t, std::string> strings;
-  std::set<std::string> descriptions;
-};
+struct Host::Resource : ResourceFile {};
 
 // The C entries the host hands to the module. Each finds the host through
 // g_current, records the call and answers as the host's faults say.
@@ -209,8 +207,10 @@ struct Host::Entries {
     const std::string path = PathOf(*folder);
     host.Record("Lr.LoadResource", path);
     if (host.faults_.unloadable_resources) return nullptr;
-    auto resource = ReadResource(std::filesystem::path(path) / RESOURCE_FILE);
-    if (resource == nullptr) return nullptr;
+    std::optional<ResourceFile> file =
+        ReadResourceFile(std::filesystem::path(path) / RESOURCE_FILE);
+    if (!file) return nullptr;
+    auto* resource = new Resource{std::move(*file)};
     std::lock_guard lock(host.mutex_);
     host.live_resources_.insert(resource);
     return reinterpret_cast<HostResource*>(resource);
@@ -235,38 +235,6 @@ struct Host::Entries {
       return;
     }
     delete loaded;
-  }
-
-  // The resource file: one entry a line, "string ID TEXT" or
-  // "description NAME"; blank lines and lines starting with '#' are skipped.
-  // A file that is missing or holds anything else loads nothing.
-  static Resource* ReadResource(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return nullptr;
-    auto resource = std::make_unique<Resource>();
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream words(line);
-      std::string kind;
-      words >> kind;
-      if (kind == "string") {
-        int32_t id = 0;
-        std::string text;
-        if (!(words >> id)) return nullptr;
-        std::getline(words >> std::ws, text);
-        resource->strings[id] = text;
-      } else if (kind == "description") {
-        std::string name;
-        std::string rest;
-        if (!(words >> name) || (words >> rest)) return nullptr;
-        resource->descriptions.insert(name);
-      } else {
-        return nullptr;
-      }
-    }
-    return resource.release();
   }
 };
 
