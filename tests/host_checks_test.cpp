@@ -330,6 +330,14 @@ TEST_P(NullEntryTest, ARecordWithANullEntryIsRefusedAtSubmission) {
                   " is null"});
 }
 
+TEST_F(HostChecksTest, ANullNameOfSomeLengthIsRefusedAtSubmission) {
+  const ShaderRegistrationRecord record = CompleteRecord();
+  EXPECT_FALSE(table().Ge->SubmitRegistration(2024500, PLUGINTYPE_SHADER, 7, nullptr, 1, &record,
+                                              sizeof record));
+  EXPECT_TRUE(host_.registrations().empty());
+  EXPECT_EQ(NewMisuses(), Names{"SubmitRegistration of a null name"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Record, NullEntryTest, ::testing::ValuesIn(NULL_ENTRY_CASES),
                          [](const auto& test) { return std::string(test.param.entry); });
 
