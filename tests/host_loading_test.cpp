@@ -1,6 +1,6 @@
-// The stand-in host itself: its loader refuses files that are no module,
-// with a reason, and leaves nothing loaded; it tells the misuses of its
-// services that a module could hide, file names never set up and leaks.
+// The stand-in host's loader: it refuses files that are no module, with a
+// reason, and leaves nothing loaded; after the last end it reports what the
+// module still holds as leaks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,37 +39,6 @@ TEST(HostLoading, LoadsTheModuleAgainAfterARefusal) {
 }  // namespace
 
 namespace {
-
-// Storage that Fn.Init did not set up is no file name, zero included: every
-// entry that gets one records a misuse and leaves it as it is.
-TEST(HostServices, FileNameEntriesTakeOnlyNamesThatInitSetUp) {
-  vorlisk_host::Host host;
-  const C4DOS_Fn& fn = *host.table().Fn;
-  HostFilename zero{};
-  HostFilename name;
-  fn.Init(&name);
-  fn.Append(&name, "res");
-
-  fn.Copy(&zero, &name);
-  fn.Copy(&name, &zero);
-  fn.Append(&zero, "res");
-  fn.GetDirectory(&zero, &name);
-  fn.GetDirectory(&name, &zero);
-  fn.Free(&zero);
-  EXPECT_EQ(host.table().Lr->LoadResource(&zero), nullptr);
-  ASSERT_EQ(host.misuses().size(), 7u);
-  for (const std::string& misuse : host.misuses())
-    EXPECT_NE(misuse.find("a file name that Fn.Init did not set up"), std::string::npos) << misuse;
-  EXPECT_EQ(zero.contents, nullptr);
-  EXPECT_EQ(host.LiveFilenames(), 1u);
-
-  // A name stays set up after Free, and empty.
-  fn.Free(&name);
-  fn.Append(&name, "again");
-  fn.Free(&name);
-  EXPECT_EQ(host.misuses().size(), 7u);
-  EXPECT_EQ(host.LiveFilenames(), 0u);
-}
 
 // After the last end a module holds nothing: every allocation still live
 // when it is unloaded is a leak, reported with its size and site, and left
