@@ -17,9 +17,9 @@
 #include <windows.h>
 #endif
 
-#include "scene_file.h"
 #include "vorlisk_host/host.h"
 #include "vorlisk_host/kernel.h"
+#include "vorlisk_scene_file/scene_file.h"
 
 namespace {
 
@@ -65,11 +65,11 @@ void PrintConsole(const vorlisk_host::Host& host) {
 // instance through the registration record, prepares it for rendering and
 // asks it for a colour. false when an instance could not be made.
 bool Render(vorlisk_host::Host& host, const vorlisk_host::Registration& registration,
-            const vorlisk_command::SceneDescription& scene) {
+            const vorlisk_scene_file::SceneDescription& scene) {
   const ShaderRegistrationRecord& record = registration.record;
-  const std::vector<vorlisk_command::VorliskNode> nodes =
-      vorlisk_command::BuildScene(scene, host.scene());
-  for (const vorlisk_command::VorliskNode& node : nodes) {
+  const std::vector<vorlisk_scene_file::VorliskNode> nodes =
+      vorlisk_scene_file::BuildScene(scene, host.scene());
+  for (const vorlisk_scene_file::VorliskNode& node : nodes) {
     NodeHandler* instance = host.CreateInstance(registration);
     if (instance == nullptr) {
       std::fprintf(stderr, "vorlisk-host: the module made no shader instance\n");
@@ -110,18 +110,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  vorlisk_command::SceneDescription scene;
+  vorlisk_scene_file::SceneDescription scene;
   if (sceneFile) {
     std::string error;
-    std::optional<vorlisk_command::SceneDescription> read =
-        vorlisk_command::ReadSceneFile(*sceneFile, error);
+    std::optional<vorlisk_scene_file::SceneDescription> read =
+        vorlisk_scene_file::ReadSceneFile(*sceneFile, error);
     if (!read) {
       std::fprintf(stderr, "vorlisk-host: %s\n", error.c_str());
       return 1;
     }
     scene = std::move(*read);
   } else {
-    scene = vorlisk_command::DefaultScene();
+    scene = vorlisk_scene_file::DefaultScene();
   }
 
   const std::vector<fs::path> modules = FindModules(plugins);
