@@ -66,6 +66,15 @@ TEST(QuotedTest, EscapesItsQuotesAndBackslashes) {
 TEST(ShownPathTest, EscapesAPath) {
   EXPECT_EQ(vorlisk_scene_file::ShownPath(std::filesystem::path("a\x1b" "b\n.json")),
             "a\\x1bb\\n.json");
+#if defined(_WIN32)
+  // Backslashes are separators.
+  EXPECT_EQ(vorlisk_scene_file::ShownPath(std::filesystem::path("C:\\plug-ins\\a\x1b" "b")),
+            "C:\\plug-ins\\a\\x1bb");
+#else
+  // A backslash is part of a name.
+  EXPECT_EQ(vorlisk_scene_file::ShownPath(std::filesystem::path("plug-ins/a\\x1b")),
+            "plug-ins/a\\\\x1b");
+#endif
 }
 
 }  // namespace

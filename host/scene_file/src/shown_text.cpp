@@ -99,7 +99,17 @@ std::string Quoted(std::string_view text, std::size_t limit) {
 
 std::string ShownPath(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
-  return Escaped(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  const std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size());
+#if defined(_WIN32)
+  // The backslash is the separator here and never part of a name.
+  std::string shown;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find('\\', start)) != std::string_view::npos; start = end + 1)
+    shown += Escaped(bytes.substr(start, end - start)) + '\\';
+  return shown + Escaped(bytes.substr(start));
+#else
+  return Escaped(bytes);
+#endif
 }
 
 }  // namespace vorlisk_scene_file

@@ -27,7 +27,8 @@ std::string Escaped(std::string_view text);
 // bytes are shown, followed by the text's size: "abc"... (1048576 bytes).
 std::string Quoted(std::string_view text, std::size_t limit = std::string_view::npos);
 
-// path as UTF-8, escaped.
+// path as UTF-8, escaped; on Windows its separators, backslashes, are
+// shown as they are.
 std::string ShownPath(const std::filesystem::path& path);
 
 }  // namespace vorlisk_scene_file
