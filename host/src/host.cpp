@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <type_traits>
+#include <utility>
+
+#include "vorlisk_host/resource_file.h"
 
 namespace vorlisk_host {
 namespace {
@@ -17,13 +19,13 @@ Host* g_current = nullptr;
 
 std::string Text(const char* text) { return text != nullptr ? text : "(null)"; }
 
+// The detail of a recorded call whose argument the host could not use.
+constexpr const char* MISUSED = "(misused)";
+
 }  // namespace
 
 // What LoadResource made of a folder.
-struct Host::Resource {
-  std::map<int32_t, std::string> strings;
-  std::set<std::string> descriptions;
-};
+struct Host::Resource : ResourceFile {};
 
 // The C entries the host hands to the module. Each finds the host through
 // g_current, records the call and answers as the host's faults say.
@@ -79,10 +81,18 @@ struct Host::Entries {
     host.console_.push_back(std::move(line));
   }
 
-  static void LoggerWrite(const LoggerInterface*, int32_t audience, const char* text,
+  static void LoggerWrite(const LoggerInterface* self, int32_t audience, const char* text,
                           std::size_t length, const CodeSite* site, int32_t write_meta) {
     Host& host = Current();
     std::lock_guard lock(host.mutex_);
+    if (self != &host.logger_) {
+      host.misuses_.push_back("Logger.Write of a logger the host did not give");
+      return;
+    }
+    if (text == nullptr && length != 0) {
+      host.misuses_.push_back("Logger.Write of a null text");
+      return;
+    }
     ConsoleLine line;
     line.text.assign(text, length);
     if (site != nullptr) {
@@ -120,6 +130,11 @@ struct Host::Entries {
       host.Misuse("SubmitRegistration with a record that is no shader record");
       return false;
     }
+    // The host calls every entry later, on any thread: a null one is refused now.
+    if (const char* entry = NullEntry(registration.record)) {
+      host.Misuse(std::string("SubmitRegistration with a record whose ") + entry + " is null");
+      return false;
+    }
     if (host.faults_.refuse_registration) return false;
     std::lock_guard lock(host.mutex_);
     host.registrations_.push_back(std::move(registration));
@@ -137,17 +152,43 @@ struct Host::Entries {
     return nullptr;
   }
 
+  // The name of the first null entry of record; null when it has none.
+  static const char* NullEntry(const ShaderRegistrationRecord& record) {
+    const NodeRegistrationRecord& node = record.node;
+    const std::pair<const char*, bool> entries[] = {
+        {"Allocate", node.Allocate != nullptr},
+        {"Destroy", node.Destroy != nullptr},
+        {"SetUpNode", node.SetUpNode != nullptr},
+        {"TearDownNode", node.TearDownNode != nullptr},
+        {"HandleNodeMessage", node.HandleNodeMessage != nullptr},
+        {"HandleShaderMessage", record.HandleShaderMessage != nullptr},
+        {"PrepareRender", record.PrepareRender != nullptr},
+        {"FinishRender", record.FinishRender != nullptr},
+        {"ComputeColor", record.ComputeColor != nullptr},
+        {"QueryShaderInfo", record.QueryShaderInfo != nullptr},
+        {"ComputeAlpha", record.ComputeAlpha != nullptr},
+    };
+    for (const auto& [entry, set] : entries)
+      if (!set) return entry;
+    return nullptr;
+  }
+
   static bool BindDescription(int32_t id, const char* name, std::size_t length,
                               const HostResource* resource) {
     Host& host = Current();
-    const std::string description(name, length);
+    if (name == nullptr && length != 0) {
+      host.Record("DescriptionLibrary.BindDescription", std::to_string(id) + " " + MISUSED);
+      host.Misuse("DescriptionLibrary.BindDescription of a null name");
+      return false;
+    }
+    const std::string description(name != nullptr ? name : "", length);
     host.Record("DescriptionLibrary.BindDescription",
                 std::to_string(id) + " " + description + (resource ? " resource" : " no resource"));
     // Without resources the host binds the description later, from what it
     // loads itself; with them the description must be there.
     if (resource == nullptr) return true;
-    const auto* loaded = reinterpret_cast<const Resource*>(resource);
-    return loaded->descriptions.count(description) != 0;
+    const Resource* loaded = LiveResource(host, resource, "DescriptionLibrary.BindDescription");
+    return loaded != nullptr && loaded->descriptions.count(description) != 0;
   }
 
   // --- Fn ---
@@ -167,50 +208,93 @@ struct Host::Entries {
   }
 
   static void FilenameInit(HostFilename* name) {
-    Current().Record("Fn.Init");
+    Host& host = Current();
+    host.Record("Fn.Init");
+    if (name == nullptr) {
+      host.Misuse("Fn.Init of a null file name");
+      return;
+    }
     name->contents = nullptr;
   }
 
+  // The path a file name from the module holds: its contents must be null (an
+  // empty name) or made by this host and not freed. Anything else, a null
+  // pointer included, is a misuse of entry, and nothing.
+  static std::optional<std::string> LivePath(Host& host, const HostFilename* name,
+                                             const char* entry) {
+    std::lock_guard lock(host.mutex_);
+    if (name != nullptr &&
+        (name->contents == nullptr || host.live_filenames_.count(name->contents) != 0))
+      return PathOf(*name);
+    host.misuses_.push_back(std::string(entry) +
+                            (name == nullptr ? " of a null file name"
+                                             : " of a file name the host did not make or has freed"));
+    return std::nullopt;
+  }
+
   static void FilenameCopy(HostFilename* destination, const HostFilename* source) {
-    Current().Record("Fn.Copy", PathOf(*source));
-    SetPath(destination, PathOf(*source));
+    Host& host = Current();
+    const std::optional<std::string> path = LivePath(host, source, "Fn.Copy");
+    host.Record("Fn.Copy", path.value_or(MISUSED));
+    if (path && LivePath(host, destination, "Fn.Copy")) SetPath(destination, *path);
   }
 
   static void FilenameFree(HostFilename* name) {
     Host& host = Current();
-    host.Record("Fn.Free", PathOf(*name));
+    const std::optional<std::string> path = LivePath(host, name, "Fn.Free");
+    host.Record("Fn.Free", path.value_or(MISUSED));
+    if (!path) return;
     std::lock_guard lock(host.mutex_);
     std::string*& contents = Contents(name);
     if (contents == nullptr) return;
-    if (host.live_filenames_.erase(contents) == 0)
-      host.misuses_.push_back("Fn.Free of a file name the host did not make");
-    else
-      delete contents;
+    host.live_filenames_.erase(contents);
+    host.freed_filenames_.push_back(contents);
     contents = nullptr;
   }
 
   static void FilenameGetDirectory(const HostFilename* source, HostFilename* destination) {
-    const std::string path = PathOf(*source);
-    Current().Record("Fn.GetDirectory", path);
-    const std::size_t cut = path.find_last_of("/\\");
-    SetPath(destination, cut == std::string::npos ? std::string() : path.substr(0, cut));
+    Host& host = Current();
+    const std::optional<std::string> path = LivePath(host, source, "Fn.GetDirectory");
+    host.Record("Fn.GetDirectory", path.value_or(MISUSED));
+    if (!path || !LivePath(host, destination, "Fn.GetDirectory")) return;
+    const std::size_t cut = path->find_last_of("/\\");
+    SetPath(destination, cut == std::string::npos ? std::string() : path->substr(0, cut));
   }
 
   static void FilenameAppend(HostFilename* name, const char* component) {
-    std::string path = PathOf(*name);
-    Current().Record("Fn.Append", path + " + " + Text(component));
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    SetPath(name, path + Text(component));
+    Host& host = Current();
+    std::optional<std::string> path = LivePath(host, name, "Fn.Append");
+    host.Record("Fn.Append", path.value_or(MISUSED) + " + " + Text(component));
+    if (!path) return;
+    if (component == nullptr) {
+      host.Misuse("Fn.Append of a null component");
+      return;
+    }
+    if (!path->empty() && path->back() != '/' && path->back() != '\\') *path += '/';
+    SetPath(name, *path + component);
   }
 
   // --- Lr ---
+  // The resources behind a handle from the module; null, and a misuse of
+  // entry, when the host did not give it or has freed it.
+  static const Resource* LiveResource(Host& host, const HostResource* handle, const char* entry) {
+    std::lock_guard lock(host.mutex_);
+    if (host.live_resources_.count(handle) != 0) return reinterpret_cast<const Resource*>(handle);
+    host.misuses_.push_back(std::string(entry) +
+                            (handle == nullptr ? " of a null resource"
+                                               : " of a resource the host did not give or has freed"));
+    return nullptr;
+  }
+
   static HostResource* LoadResource(const HostFilename* folder) {
     Host& host = Current();
-    const std::string path = PathOf(*folder);
-    host.Record("Lr.LoadResource", path);
-    if (host.faults_.unloadable_resources) return nullptr;
-    auto resource = ReadResource(std::filesystem::path(path) / RESOURCE_FILE);
-    if (resource == nullptr) return nullptr;
+    const std::optional<std::string> path = LivePath(host, folder, "Lr.LoadResource");
+    host.Record("Lr.LoadResource", path.value_or(MISUSED));
+    if (!path || host.faults_.unloadable_resources) return nullptr;
+    std::optional<ResourceFile> file =
+        ReadResourceFile(std::filesystem::path(*path) / RESOURCE_FILE);
+    if (!file) return nullptr;
+    auto* resource = new Resource{std::move(*file)};
     std::lock_guard lock(host.mutex_);
     host.live_resources_.insert(resource);
     return reinterpret_cast<HostResource*>(resource);
@@ -219,7 +303,8 @@ struct Host::Entries {
   static const char* GetString(const HostResource* resource, int32_t id) {
     Host& host = Current();
     host.Record("Lr.GetString", std::to_string(id));
-    const auto* loaded = reinterpret_cast<const Resource*>(resource);
+    const Resource* loaded = LiveResource(host, resource, "Lr.GetString");
+    if (loaded == nullptr) return nullptr;
     const auto found = loaded->strings.find(id);
     return found != loaded->strings.end() ? found->second.c_str() : nullptr;
   }
@@ -231,42 +316,10 @@ struct Host::Entries {
     auto* loaded = reinterpret_cast<Resource*>(resource);
     std::lock_guard lock(host.mutex_);
     if (host.live_resources_.erase(loaded) == 0) {
-      host.misuses_.push_back("Lr.FreeResource of a handle the host did not give");
+      host.misuses_.push_back("Lr.FreeResource of a resource the host did not give or has freed");
       return;
     }
-    delete loaded;
-  }
-
-  // The resource file: one entry a line, "string ID TEXT" or
-  // "description NAME"; blank lines and lines starting with '#' are skipped.
-  // A file that is missing or holds anything else loads nothing.
-  static Resource* ReadResource(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return nullptr;
-    auto resource = std::make_unique<Resource>();
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream words(line);
-      std::string kind;
-      words >> kind;
-      if (kind == "string") {
-        int32_t id = 0;
-        std::string text;
-        if (!(words >> id)) return nullptr;
-        std::getline(words >> std::ws, text);
-        resource->strings[id] = text;
-      } else if (kind == "description") {
-        std::string name;
-        std::string rest;
-        if (!(words >> name) || (words >> rest)) return nullptr;
-        resource->descriptions.insert(name);
-      } else {
-        return nullptr;
-      }
-    }
-    return resource.release();
+    host.freed_resources_.push_back(loaded);
   }
 };
 
@@ -311,7 +364,9 @@ Host::~Host() {
   Unload();
   Entries::FilenameFree(&module_filename_);
   for (const void* resource : live_resources_) delete static_cast<const Resource*>(resource);
+  for (const void* resource : freed_resources_) delete static_cast<const Resource*>(resource);
   for (const void* contents : live_filenames_) delete static_cast<const std::string*>(contents);
+  for (const void* contents : freed_filenames_) delete static_cast<const std::string*>(contents);
   for (const auto& [address, index] : live_allocations_) std::free(const_cast<void*>(address));
   g_current = nullptr;
 }
@@ -384,11 +439,23 @@ std::size_t Host::LiveAllocations() const {
 
 NodeHandler* Host::CreateInstance(const Registration& registration) {
   Record("Record.Allocate");
-  return registration.record.node.Allocate();
+  NodeHandler* instance = registration.record.node.Allocate();
+  if (instance == nullptr) return nullptr;
+  std::lock_guard lock(mutex_);
+  if (live_instances_.insert(instance).second) return instance;
+  misuses_.push_back("Allocate gave an instance that is live already");
+  return nullptr;
 }
 
 void Host::DestroyInstance(const Registration& registration, NodeHandler* instance) {
   Record("Record.Destroy");
+  if (instance != nullptr) {
+    std::lock_guard lock(mutex_);
+    if (live_instances_.erase(instance) == 0) {
+      misuses_.push_back("Destroy of an instance that Allocate did not give or that was destroyed");
+      return;
+    }
+  }
   registration.record.node.Destroy(instance);
 }
 

@@ -39,15 +39,11 @@ namespace {
 // The scene the module's calls reach. One at a time.
 Scene* g_scene = nullptr;
 
-std::string NameOf(const HostAtom* atom) { return atom != nullptr ? atom->name : "(null)"; }
-std::string NameOf(const BaseDocument* document) {
-  return document != nullptr ? document->name : "(null)";
-}
-
 }  // namespace
 
 // What a filled HostGeData points to. The host makes one for each value that
-// is not empty and deletes it when the value is released.
+// is not empty and keeps it, released, as long as the scene: so no later value
+// gets its address, and a released one is always told from a live one.
 struct Scene::Value {
   int32_t type = 0;
   bool link_set = false;
@@ -55,33 +51,60 @@ struct Scene::Value {
 };
 
 // The C entries. Each finds the scene through g_scene, records the call and
-// answers from the scene; a null handle is reported as a misuse.
+// answers from the scene; a handle that the scene did not make is a misuse,
+// never followed.
 struct Scene::Entries {
   static Scene& Current() { return *g_scene; }
 
+  // Whether the module handed back a handle the scene made. GeData storage
+  // is the module's own: any but null will do.
+  static bool Usable(const Scene& scene, const HostAtom* atom) {
+    return scene.atom_handles_.count(atom) != 0;
+  }
+  static bool Usable(const Scene& scene, const HostChannel* channel) {
+    return scene.channel_handles_.count(channel) != 0;
+  }
+  static bool Usable(const Scene& scene, const HostLayer* layer) {
+    return scene.layer_handles_.count(layer) != 0;
+  }
+  static bool Usable(const Scene& scene, const BaseDocument* document) {
+    return scene.document_handles_.count(document) != 0;
+  }
+  static bool Usable(const Scene&, const HostGeData* data) { return data != nullptr; }
+
   template <typename Handle>
   static bool Valid(Scene& scene, const Handle* handle, const char* entry) {
-    if (handle == nullptr) scene.misuse_(std::string(entry) + " of a null handle");
-    return handle != nullptr;
+    if (Usable(scene, handle)) return true;
+    scene.misuse_(std::string(entry) + (handle == nullptr ? " of a null handle"
+                                                          : " of a handle the host did not give"));
+    return false;
+  }
+
+  // The name of a handle for the call records, read only from one the scene made.
+  template <typename Handle>
+  static std::string NameOf(const Scene& scene, const Handle* handle) {
+    if (handle == nullptr) return "(null)";
+    return Usable(scene, handle) ? handle->name : "(unknown)";
   }
 
   // --- At ---
   static HostAtom* GetAtomOwner(HostAtom* atom) {
     Scene& scene = Current();
-    scene.record_("At.GetAtomOwner", NameOf(atom));
+    scene.record_("At.GetAtomOwner", NameOf(scene, atom));
     return Valid(scene, atom, "At.GetAtomOwner") ? atom->owner : nullptr;
   }
 
   static int32_t GetAtomType(HostAtom* atom) {
     Scene& scene = Current();
-    scene.record_("At.GetAtomType", NameOf(atom));
+    scene.record_("At.GetAtomType", NameOf(scene, atom));
     return Valid(scene, atom, "At.GetAtomType") ? atom->type : 0;
   }
 
   // --- Mt ---
   static HostChannel* GetMaterialChannel(HostMaterial* material, int32_t number) {
     Scene& scene = Current();
-    scene.record_("Mt.GetMaterialChannel", NameOf(material) + " " + std::to_string(number));
+    scene.record_("Mt.GetMaterialChannel",
+                  NameOf(scene, material) + " " + std::to_string(number));
     if (!Valid(scene, material, "Mt.GetMaterialChannel")) return nullptr;
     const auto found = material->channels.find(number);
     return found != material->channels.end() ? found->second : nullptr;
@@ -90,7 +113,7 @@ struct Scene::Entries {
   // --- Ba ---
   static HostShader* GetChannelShader(HostChannel* channel) {
     Scene& scene = Current();
-    scene.record_("Ba.GetChannelShader", channel != nullptr ? channel->name : "(null)");
+    scene.record_("Ba.GetChannelShader", NameOf(scene, channel));
     return Valid(scene, channel, "Ba.GetChannelShader") ? channel->shader : nullptr;
   }
 
@@ -118,7 +141,7 @@ struct Scene::Entries {
     if (value != nullptr) {
       std::lock_guard lock(scene.mutex_);
       scene.live_values_.erase(value);
-      delete value;
+      scene.released_values_.push_back(value);
     }
     data->type = 0;
     data->value = nullptr;
@@ -151,12 +174,14 @@ struct Scene::Entries {
   static HostAtom* GetLinkAtom(const HostLink* link, const BaseDocument* document, int32_t flags) {
     Scene& scene = Current();
     const bool live = link != nullptr && LinkIsLive(scene, link);
-    scene.record_("Ln.GetLinkAtom", (live ? NameOf(link->element) : "(no link)") + " in " +
-                                        NameOf(document) + " " + std::to_string(flags));
+    scene.record_("Ln.GetLinkAtom", (live ? NameOf(scene, link->element) : "(no link)") +
+                                        " in " + NameOf(scene, document) + " " +
+                                        std::to_string(flags));
     if (!live) {
       scene.misuse_("Ln.GetLinkAtom of a link that no live value holds");
       return nullptr;
     }
+    if (document != nullptr && !Valid(scene, document, "Ln.GetLinkAtom")) return nullptr;
     HostAtom* element = link->element;
     return document != nullptr && element->document == document ? element : nullptr;
   }
@@ -164,7 +189,7 @@ struct Scene::Entries {
   // --- the layer library ---
   static HostLayer* FirstLayer(HostShader* shader) {
     Scene& scene = Current();
-    scene.record_("LayerLibrary.FirstLayer", NameOf(shader));
+    scene.record_("LayerLibrary.FirstLayer", NameOf(scene, shader));
     if (!Valid(scene, shader, "LayerLibrary.FirstLayer") || shader->layers.empty())
       return nullptr;
     return shader->layers.front();
@@ -172,7 +197,7 @@ struct Scene::Entries {
 
   static HostLayer* NextLayer(HostLayer* layer) {
     Scene& scene = Current();
-    scene.record_("LayerLibrary.NextLayer", layer != nullptr ? layer->name : "(null)");
+    scene.record_("LayerLibrary.NextLayer", NameOf(scene, layer));
     if (!Valid(scene, layer, "LayerLibrary.NextLayer")) return nullptr;
     const std::vector<HostLayer*>& layers = layer->shader->layers;
     return layer->index + 1 < layers.size() ? layers[layer->index + 1] : nullptr;
@@ -180,14 +205,14 @@ struct Scene::Entries {
 
   static int32_t LayerKind(HostLayer* layer) {
     Scene& scene = Current();
-    scene.record_("LayerLibrary.LayerKind", layer != nullptr ? layer->name : "(null)");
+    scene.record_("LayerLibrary.LayerKind", NameOf(scene, layer));
     return Valid(scene, layer, "LayerLibrary.LayerKind") ? layer->kind : 0;
   }
 
   static bool ReadLayerParameter(HostLayer* layer, int32_t id, HostGeData* data) {
     Scene& scene = Current();
     scene.record_("LayerLibrary.ReadLayerParameter",
-                  (layer != nullptr ? layer->name : "(null)") + " " + std::to_string(id));
+                  NameOf(scene, layer) + " " + std::to_string(id));
     if (!Valid(scene, layer, "LayerLibrary.ReadLayerParameter") ||
         !Valid(scene, data, "LayerLibrary.ReadLayerParameter"))
       return false;
@@ -227,11 +252,13 @@ Scene::Scene(Recorder record, MisuseReporter misuse, LayerEntry withheld)
 
 Scene::~Scene() {
   for (const Value* value : live_values_) delete value;
+  for (const Value* value : released_values_) delete value;
   g_scene = nullptr;
 }
 
 BaseDocument* Scene::AddDocument(std::string name) {
   documents_.push_back(std::make_unique<BaseDocument>(BaseDocument{std::move(name)}));
+  document_handles_.insert(documents_.back().get());
   return documents_.back().get();
 }
 
@@ -244,6 +271,7 @@ HostAtom* Scene::AddElement(std::string name, int32_t type, HostAtom* owner,
   element->type = type;
   element->owner = owner;
   element->document = document;
+  atom_handles_.insert(element.get());
   elements_.push_back(std::move(element));
   return elements_.back().get();
 }
@@ -253,6 +281,7 @@ HostChannel* Scene::AddChannel(HostMaterial* material, int32_t number, HostShade
   channel->name = material->name + " channel " + std::to_string(number);
   channel->shader = shader;
   material->channels[number] = channel.get();
+  channel_handles_.insert(channel.get());
   channels_.push_back(std::move(channel));
   return channels_.back().get();
 }
@@ -265,6 +294,7 @@ HostLayer* Scene::AddLayer(HostShader* shader, int32_t kind, LayerValue value) {
   layer->kind = kind;
   layer->value = value;
   shader->layers.push_back(layer.get());
+  layer_handles_.insert(layer.get());
   layers_.push_back(std::move(layer));
   return layers_.back().get();
 }

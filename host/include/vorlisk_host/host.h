@@ -127,15 +127,21 @@ class Host {
   const std::vector<Allocation>& allocations() const { return allocations_; }
   std::size_t LiveAllocations() const;
   const std::vector<Registration>& registrations() const { return registrations_; }
-  // Misuses of the host's services (a free of unknown memory, ...); empty
-  // when the module used them as documented.
+  // Misuses of the host's services: a handle the host did not give or has
+  // freed, a null where the interface wants a value, a registration record
+  // with a null entry, ... A misused call never follows what it was handed:
+  // where it cannot go on, it answers null, false or nothing. Empty when the
+  // module used the services as documented.
   const std::vector<std::string>& misuses() const { return misuses_; }
   // File names and resources whose contents the host has made and not freed.
   std::size_t LiveFilenames() const { return live_filenames_.size(); }
   std::size_t LiveResources() const { return live_resources_.size(); }
 
-  // A new instance through the registration's record; null when it made none.
+  // A new instance through the registration's record; null when it made none,
+  // or when it gave one that is live already (a misuse).
   NodeHandler* CreateInstance(const Registration& registration);
+  // Destroys an instance of CreateInstance through the record; null is handed
+  // on. Any other instance is a misuse and is not handed on.
   void DestroyInstance(const Registration& registration, NodeHandler* instance);
 
   // The scene the host serves to the module.
@@ -180,6 +186,11 @@ class Host {
   std::vector<std::string> misuses_;
   std::set<const void*> live_filenames_;
   std::set<const void*> live_resources_;
+  // What the module freed is kept until the host goes, so that no later
+  // handle gets its address and a stale handle is always told from a live one.
+  std::vector<const void*> freed_filenames_;
+  std::vector<const void*> freed_resources_;
+  std::set<const void*> live_instances_;
 };
 
 }  // namespace vorlisk_host

@@ -6,7 +6,8 @@
 // with the names of the elements it was asked about as detail.
 //
 // Build the scene while no call of the module runs; the module may then read
-// it from any number of threads at once. Everything the scene makes lives as
+// it from any number of threads at once. A handle the module hands back that
+// the scene did not make is a misuse and is never followed. Everything the scene makes lives as
 // long as the scene, which belongs to its Host: one at a time per process.
 #pragma once
 
@@ -96,9 +97,15 @@ class Scene {
   std::vector<std::unique_ptr<HostChannel>> channels_;
   std::vector<std::unique_ptr<HostLayer>> layers_;
   BaseDocument* active_ = nullptr;
+  // The handles above, by kind: the entries follow only a handle found here.
+  std::set<const void*> atom_handles_;
+  std::set<const void*> channel_handles_;
+  std::set<const void*> layer_handles_;
+  std::set<const void*> document_handles_;
 
   mutable std::mutex mutex_;  // guards the values below
   std::set<const Value*> live_values_;
+  std::vector<const Value*> released_values_;
 };
 
 }  // namespace vorlisk_host
