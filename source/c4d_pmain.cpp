@@ -5,6 +5,7 @@
 #include "c4d/filename.h"
 #include "c4d/host_table.h"
 #include "c4d/resource.h"
+#include "host_interface/entry.h"
 #include "main.h"
 #include "maxon/export.h"
 #include "maxon/system.h"
@@ -12,18 +13,6 @@
 namespace {
 
 using maxon::Int32;
-
-constexpr Int32 MAIN_ACTION_ATTACH = 1;
-constexpr Int32 MAIN_ACTION_START = 2;
-constexpr Int32 MAIN_ACTION_END = 3;
-constexpr Int32 MAIN_ACTION_QUERY = 4;
-constexpr Int32 MAIN_ACTION_MESSAGE = 6;
-
-constexpr Int32 MAIN_RESULT_OK = 1;
-constexpr Int32 MAIN_RESULT_START_FAILED = 0;
-constexpr Int32 MAIN_RESULT_FALSE = -1;
-constexpr Int32 MAIN_RESULT_REFUSED = -3;
-constexpr Int32 MAIN_QUERY_ANSWER = 5;
 
 // Attachments minus ends; never below 0.
 Int32 AttachCount = 0;

@@ -1,14 +1,13 @@
 #include "main.h"
 
 #include "c4d/resource.h"
+#include "host_interface/entry.h"
 #include "maxon/logger.h"
 #include "maxon/string.h"
 #include "register.h"
 #include "vorlisk.h"
 
 namespace {
-
-constexpr maxon::Int32 RESOURCE_LOAD_MESSAGE = 1;
 
 // One console line with the code site of the caller.
 void WriteLine(const char* text, maxon::SourceLocation where = maxon::SourceLocation::Current()) {
@@ -26,7 +25,7 @@ maxon::Bool StartModule() {
 }
 
 maxon::Bool HandleModuleMessage(maxon::Int32 id, void*) {
-  if (id == 0) return true;
+  if (id == EMPTY_MESSAGE) return true;
   if (id != RESOURCE_LOAD_MESSAGE) return false;
   if (LoadModuleResource(g_moduleResource)) return true;
   WriteLine("Vorlisk: failed to load resource file.");

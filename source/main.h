@@ -7,7 +7,7 @@
 // writes "Failed to register the Vorlisk.".
 maxon::Bool StartModule();
 
-// Message 0 answers true; RESOURCE_LOAD_MESSAGE (1) loads the module's
+// EMPTY_MESSAGE answers true; RESOURCE_LOAD_MESSAGE loads the module's
 // resources and answers whether they are loaded; any other answers false.
 // data is never read.
 maxon::Bool HandleModuleMessage(maxon::Int32 id, void* data);

@@ -3,7 +3,9 @@
 // plug-ins folders of several shapes, and with output that cannot be written.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -42,10 +44,17 @@ std::string ReadFile(const std::string& path) {
   return text;
 }
 
-// A path in the test's temporary folder, unique to the running test.
+// A path in the test's temporary folder, unique to the running test and
+// process: the temporary folder is shared with every other run of the suite.
 std::string TempPath(const std::string& suffix) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "." + test->name() + "." + suffix;
+#if defined(_WIN32)
+  const int process = _getpid();
+#else
+  const int process = static_cast<int>(getpid());
+#endif
+  std::string name = std::string(test->test_suite_name()) + "." + test->name() + "." +
+                     std::to_string(process) + "." + suffix;
   for (char& c : name)
     if (c == '/') c = '_';
   return ::testing::TempDir() + name;

@@ -270,6 +270,7 @@ int g_destroyed = 0;
 // A record whose entries are all set; its instances are heap ints.
 ShaderRegistrationRecord CompleteRecord() {
   ShaderRegistrationRecord record{};
+  record.node.size = sizeof record;
   record.node.Allocate = [] { return reinterpret_cast<NodeHandler*>(new int(0)); };
   record.node.Destroy = [](NodeHandler* instance) {
     if (instance == nullptr) return;

@@ -17,15 +17,26 @@ class ModuleTest : public ::testing::Test {
   // Loads the module into a host with these faults.
   void Load(vorlisk_host::Faults faults = {}) {
     host_.emplace(faults);
+    seen_misuses_ = 0;
     std::string error;
     ASSERT_TRUE(host_->Load(VORLISK_MODULE_FILE, error)) << error;
   }
 
-  // Reports the host's misuses and drops the host with the module.
+  // Reports the host's misuses that no test expected and drops the host with
+  // the module.
   void Unload() {
     if (!host_.has_value()) return;
-    for (const std::string& misuse : host_->misuses()) ADD_FAILURE() << "host misuse: " << misuse;
+    for (const std::string& misuse : NewMisuses()) ADD_FAILURE() << "host misuse: " << misuse;
     host_.reset();
+  }
+
+  // The misuses the host recorded since the last call, which the test
+  // expects: they are not reported again.
+  std::vector<std::string> NewMisuses() {
+    const std::vector<std::string>& all = host_->misuses();
+    std::vector<std::string> misuses(all.begin() + static_cast<std::ptrdiff_t>(seen_misuses_), all.end());
+    seen_misuses_ = all.size();
+    return misuses;
   }
 
   void TearDown() override { Unload(); }
@@ -60,4 +71,5 @@ class ModuleTest : public ::testing::Test {
   }
 
   std::optional<vorlisk_host::Host> host_;
+  std::size_t seen_misuses_ = 0;
 };

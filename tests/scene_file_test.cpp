@@ -10,7 +10,9 @@
 #include <ostream>
 #include <string>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -233,12 +235,19 @@ TEST(ReadSceneTest, NamesTheStreamInItsErrors) {
   EXPECT_EQ(error, "standard input: top level: expected an object");
 }
 
-// A path in the test's temporary folder, unique to the running test; nothing
+// A path in the test's temporary folder, unique to the running test and
+// process (the folder is shared with every other run of the suite); nothing
 // is there.
 fs::path TempPath() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+#if defined(_WIN32)
+  const int process = _getpid();
+#else
+  const int process = static_cast<int>(getpid());
+#endif
   const fs::path path = fs::path(::testing::TempDir()) /
-                        (std::string("scene_file.") + test->name() + ".json");
+                        (std::string("scene_file.") + test->name() + "." +
+                         std::to_string(process) + ".json");
   std::error_code ignored;
   fs::remove_all(path, ignored);
   return path;

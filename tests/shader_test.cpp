@@ -32,6 +32,30 @@ TEST_F(ShaderTest, RegistrationCarriesTheShadersIdNameAndRecord) {
   EXPECT_TRUE(host().console().empty());
 }
 
+// The host knows a shader record by its size: one built with another size
+// is refused before the host reads an entry of it.
+TEST_F(ShaderTest, RecordOfAnotherSizeIsRefused) {
+  const Registration& registration = Started();
+  EXPECT_EQ(registration.record_size, sizeof(ShaderRegistrationRecord));
+  EXPECT_EQ(registration.record.node.size, sizeof(ShaderRegistrationRecord));
+
+  ShaderRegistrationRecord record = registration.record;
+  const auto submit = [&](std::size_t size) {
+    return host().table().Ge->SubmitRegistration(2024500, 1, SHADER_ID, "Vorlisk", 7, &record,
+                                                 size);
+  };
+  for (const std::size_t built : {std::size_t{0}, sizeof record - sizeof(void*), sizeof record + 1}) {
+    record.node.size = built;
+    EXPECT_FALSE(submit(sizeof record)) << built;
+    EXPECT_EQ(NewMisuses().size(), 1u) << built;
+  }
+  record.node.size = sizeof record;
+  EXPECT_FALSE(submit(sizeof record - sizeof(void*)));
+  EXPECT_EQ(NewMisuses().size(), 1u);
+  EXPECT_EQ(host().registrations().size(), 1u);
+  EXPECT_TRUE(submit(sizeof record));
+}
+
 TEST_F(ShaderTest, StartBeforeTheResourcesRegistersAnEmptyName) {
   Load();
   ASSERT_EQ(host().Attach(), 1);

@@ -123,13 +123,21 @@ struct Host::Entries {
     if (name != nullptr) registration.name.assign(name, name_length);
     registration.record_size = record_size;
     host.Record("Ge.SubmitRegistration", std::to_string(id) + " \"" + registration.name + "\"");
-    if (plugin_type == PLUGINTYPE_SHADER && record != nullptr &&
-        record_size == sizeof(ShaderRegistrationRecord)) {
-      std::memcpy(&registration.record, record, record_size);
-    } else {
+    if (plugin_type != PLUGINTYPE_SHADER || record == nullptr) {
       host.Misuse("SubmitRegistration with a record that is no shader record");
       return false;
     }
+    // A record of another size is refused before any of it is read but its size.
+    const std::size_t built = record_size >= sizeof(std::size_t)
+                                  ? static_cast<const NodeRegistrationRecord*>(record)->size
+                                  : 0;
+    if (record_size != sizeof(ShaderRegistrationRecord) || built != record_size) {
+      host.Misuse("SubmitRegistration with a shader record of " + std::to_string(record_size) +
+                  " bytes, built with a size of " + std::to_string(built) + ", where one has " +
+                  std::to_string(sizeof(ShaderRegistrationRecord)));
+      return false;
+    }
+    std::memcpy(&registration.record, record, record_size);
     // The host calls every entry later, on any thread: a null one is refused now.
     if (const char* entry = NullEntry(registration.record)) {
       host.Misuse(std::string("SubmitRegistration with a record whose ") + entry + " is null");
@@ -399,21 +407,22 @@ void Host::Unload() {
 void Host::BindKernel(ModuleInfo& info) { info.kernel = &kernel_; }
 
 int32_t Host::Main(int32_t action, void* p1, void* p2, void* p3) {
-  return entry_ != nullptr ? entry_(action, p1, p2, p3) : -1;
+  return entry_ != nullptr ? entry_(action, p1, p2, p3) : MAIN_RESULT_FALSE;
 }
 
-int32_t Host::Attach() { return Main(1, &table_, nullptr, &module_filename_); }
-int32_t Host::Start() { return Main(2, nullptr, nullptr, nullptr); }
-int32_t Host::End() { return Main(3, nullptr, nullptr, nullptr); }
+int32_t Host::Attach() { return Main(MAIN_ACTION_ATTACH, &table_, nullptr, &module_filename_); }
+int32_t Host::Start() { return Main(MAIN_ACTION_START, nullptr, nullptr, nullptr); }
+int32_t Host::End() { return Main(MAIN_ACTION_END, nullptr, nullptr, nullptr); }
 
 int32_t Host::Message(int32_t id, void* data) {
-  return Main(6, reinterpret_cast<void*>(static_cast<intptr_t>(id)), data, nullptr);
+  return Main(MAIN_ACTION_MESSAGE, reinterpret_cast<void*>(static_cast<intptr_t>(id)), data,
+              nullptr);
 }
 
 bool Host::StartUp() {
-  const bool attached = Attach() == 1;
-  const bool loaded = Message(1) == 1;
-  const bool started = Start() == 1;
+  const bool attached = Attach() == MAIN_RESULT_OK;
+  const bool loaded = Message(RESOURCE_LOAD_MESSAGE) == MAIN_RESULT_OK;
+  const bool started = Start() == MAIN_RESULT_OK;
   return attached && loaded && started;
 }
 

@@ -39,6 +39,7 @@ bool RegisterShaderType(maxon::Int32 id, const maxon::String& name, maxon::Int32
   if (description.GetLength() > 0 && !BindDescription(id, description)) return false;
 
   ShaderRegistrationRecord record{};
+  record.node.size = sizeof record;
   record.node.info = info;
   record.node.disk_level = diskLevel;
   record.node.Allocate = allocator;

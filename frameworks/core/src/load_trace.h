@@ -3,7 +3,7 @@
 // constructed.
 #pragma once
 
-#include "host_interface.h"
+#include "stand_in/load_trace.h"
 #include "maxon/system.h"
 
 namespace maxon {

@@ -19,7 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host_interface.h"
+#include "host_interface/entry.h"
+#include "host_interface/host_table.h"
+#include "host_interface/kernel.h"
+#include "host_interface/libraries.h"
+#include "host_interface/registration.h"
 #include "vorlisk_host/kernel.h"
 #include "vorlisk_host/module_library.h"
 #include "vorlisk_host/scene.h"
@@ -98,15 +102,15 @@ class Host {
   // Unloads the module; the records stay.
   void Unload();
 
-  // c4d_main as the host calls it.
+  // c4d_main as the host calls it; MAIN_RESULT_FALSE while nothing is loaded.
   int32_t Main(int32_t action, void* p1, void* p2, void* p3);
-  // Action 1 with the host's table and the module file's path.
+  // MAIN_ACTION_ATTACH with the host's table and the module file's path.
   int32_t Attach();
   int32_t Start();
   int32_t End();
   int32_t Message(int32_t id, void* data = nullptr);
-  // The host's normal start: attach, message 1, start. true when all three
-  // answered 1.
+  // The host's normal start: attach, RESOURCE_LOAD_MESSAGE, start. true when
+  // all three answered MAIN_RESULT_OK.
   bool StartUp();
 
   // The module's exported data object; null while nothing is loaded.

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host_interface.h"
+#include "host_interface/entities.h"
+#include "stand_in/load_trace.h"
 
 namespace vorlisk_host {
 

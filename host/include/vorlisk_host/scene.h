@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "host_interface.h"
+#include "host_interface/host_table.h"
+#include "host_interface/libraries.h"
 
 namespace vorlisk_host {
 

@@ -4,7 +4,7 @@
 // concurrently with another call of c4d_main; read from any thread after it.
 #pragma once
 
-#include "host_interface.h"
+#include "host_interface/host_table.h"
 #include "maxon/types.h"
 
 // The lowest host interface version that an attachment accepts, and the

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "c4d/host_table.h"
+#include "host_interface/libraries.h"
 
 enum class REGISTRYTYPE : maxon::Int32 {
   LIBRARY = REGISTRYTYPE_LIBRARY,

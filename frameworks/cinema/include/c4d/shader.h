@@ -4,7 +4,7 @@
 // record, which calls the method-table operation of each hook.
 #pragma once
 
-#include "host_interface.h"
+#include "host_interface/registration.h"
 #include "maxon/types.h"
 #include "maxon/vector.h"
 

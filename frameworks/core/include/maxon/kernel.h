@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "host_interface.h"
+#include "host_interface/entities.h"
 #include "maxon/types.h"
 #include "maxon/system.h"
 

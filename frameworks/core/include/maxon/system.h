@@ -3,7 +3,8 @@
 #pragma once
 
 #include <new>
-#include "host_interface.h"
+#include "host_interface/entities.h"
+#include "host_interface/kernel.h"
 #include "maxon/types.h"
 
 // The library's exported data object. Zero when the library is mapped; the
