@@ -29,7 +29,7 @@ bool RegisterVorlisk() {
   const maxon::String name = GetResourceString(SHADER_NAME_ID);
   maxon::String description;
   description.SetCString(SHADER_DESCRIPTION, -1, maxon::StringDecodings::Utf8());
-  return RegisterShaderType(SHADER_ID, name, 0, CreateVorlisk, description, 0);
+  return RegisterShaderType<Vorlisk>(SHADER_ID, name, 0, CreateVorlisk, description, 0);
 }
 
 bool Vorlisk::SetUpNode(HostAtom*, bool) { return true; }

@@ -71,6 +71,8 @@ struct Host::Entries {
   static void WriteConsole(const char* text, const CodeSite* site) {
     Host& host = Current();
     std::lock_guard lock(host.mutex_);
+    host.console_lines_ += 1;
+    if (host.records_ != Records::Kept) return;
     ConsoleLine line;
     line.channel = ConsoleLine::Channel::Platform;
     line.text = Text(text);
@@ -93,6 +95,8 @@ struct Host::Entries {
       host.misuses_.push_back("Logger.Write of a null text");
       return;
     }
+    host.console_lines_ += 1;
+    if (host.records_ != Records::Kept) return;
     ConsoleLine line;
     line.text.assign(text, length);
     if (site != nullptr) {
@@ -331,8 +335,9 @@ struct Host::Entries {
   }
 };
 
-Host::Host(Faults faults)
+Host::Host(Faults faults, Records records)
     : faults_(faults),
+      records_(records),
       scene_([this](std::string name,
                     std::string detail) { Record(std::move(name), std::move(detail)); },
              [this](std::string what) { Misuse(std::move(what)); }, faults.withheld_layer_entry) {
@@ -434,11 +439,22 @@ std::vector<std::string> Host::LoggedTexts() const {
   return texts;
 }
 
-std::size_t Host::CallCount(std::string_view name) const {
+std::size_t Host::CallCount() const {
   std::lock_guard lock(mutex_);
   std::size_t count = 0;
-  for (const Call& call : calls_) count += call.name == name ? 1 : 0;
+  for (const auto& [name, calls] : call_counts_) count += calls;
   return count;
+}
+
+std::size_t Host::CallCount(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  const auto found = call_counts_.find(name);
+  return found != call_counts_.end() ? found->second : 0;
+}
+
+std::size_t Host::ConsoleLineCount() const {
+  std::lock_guard lock(mutex_);
+  return console_lines_;
 }
 
 std::size_t Host::LiveAllocations() const {
@@ -475,7 +491,8 @@ std::string Host::PathOf(const HostFilename& name) {
 
 void Host::Record(std::string name, std::string detail) {
   std::lock_guard lock(mutex_);
-  calls_.push_back({std::move(name), std::move(detail)});
+  call_counts_[name] += 1;
+  if (records_ == Records::Kept) calls_.push_back({std::move(name), std::move(detail)});
 }
 
 void Host::Misuse(std::string what) {

@@ -51,6 +51,11 @@ struct Faults {
   LayerEntry withheld_layer_entry = LayerEntry::None;
 };
 
+// What the host keeps of the module's calls and of its console lines. It
+// counts them either way: a host that only counts serves a long benchmark in
+// flat memory, and its calls() and console() stay empty.
+enum class Records { Kept, Counted };
+
 // One line of the console: from the default logger, or from the platform
 // console below it (critical diagnostics and the formatting fallback).
 struct ConsoleLine {
@@ -90,7 +95,7 @@ struct Call {
 
 class Host {
  public:
-  explicit Host(Faults faults = {});
+  explicit Host(Faults faults = {}, Records records = Records::Kept);
   ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
@@ -127,7 +132,11 @@ class Host {
   // The texts of the logger's lines, in order.
   std::vector<std::string> LoggedTexts() const;
   const std::vector<Call>& calls() const { return calls_; }
+  // The calls made, all of them or those of that name.
+  std::size_t CallCount() const;
   std::size_t CallCount(std::string_view name) const;
+  // The lines written to the console, on either channel.
+  std::size_t ConsoleLineCount() const;
   const std::vector<Allocation>& allocations() const { return allocations_; }
   std::size_t LiveAllocations() const;
   const std::vector<Registration>& registrations() const { return registrations_; }
@@ -163,6 +172,7 @@ class Host {
   void Misuse(std::string what);
 
   Faults faults_;
+  Records records_;
   ModuleLibrary library_;
   ModuleEntry entry_ = nullptr;
   ModuleInfo* module_info_ = nullptr;
@@ -183,6 +193,8 @@ class Host {
   mutable std::mutex mutex_;  // guards the records below
   std::vector<ConsoleLine> console_;
   std::vector<Call> calls_;
+  std::map<std::string, std::size_t, std::less<>> call_counts_;  // name -> calls
+  std::size_t console_lines_ = 0;
   std::vector<Allocation> allocations_;
   std::map<const void*, std::size_t> live_allocations_;  // address -> index in allocations_
   std::size_t allocation_requests_ = 0;
