@@ -362,17 +362,20 @@ TEST(OutputTest, AClosedPipeIsAnError) {
 
 TEST(OutputTest, AFullDiskIsAnError) {
   const std::string err = TempPath("err");
-  const int raw = std::system((Quoted(VORLISK_HOST_COMMAND) + " >/dev/full 2>" + Quoted(err)).c_str());
+  const std::string command = Quoted(VORLISK_HOST_COMMAND) + " >/dev/full 2>" + Quoted(err);
+  const int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 4);
-  EXPECT_EQ(ReadFile(err), std::string("vorlisk-host: cannot write the output: ") +
-                               std::make_error_code(std::errc::no_space_on_device).message() + "\n");
+  EXPECT_EQ(ReadFile(err),
+            std::string("vorlisk-host: cannot write the output: ") +
+                std::make_error_code(std::errc::no_space_on_device).message() + "\n");
   std::remove(err.c_str());
 }
 
 // Help that cannot be written is no success either.
 TEST(OutputTest, HelpThatCannotBeWrittenIsAnError) {
-  const int raw = std::system((Quoted(VORLISK_HOST_COMMAND) + " --help >/dev/full 2>/dev/null").c_str());
+  const std::string command = Quoted(VORLISK_HOST_COMMAND) + " --help >/dev/full 2>/dev/null";
+  const int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 4);
 }

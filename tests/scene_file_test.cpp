@@ -166,7 +166,8 @@ const BadScene BAD_SCENES[] = {
      "line 1, column 18: a second key \"y\" in one object"},
 
     // Quotes of the input are escaped and bounded.
-    {"ControlBytesInAName", WithMaterials(R"({"name": "a\u0000b\u001b[2J"}, {"name": "a\u0000b\u001b[2J"})"),
+    {"ControlBytesInAName",
+     WithMaterials(R"({"name": "a\u0000b\u001b[2J"}, {"name": "a\u0000b\u001b[2J"})"),
      "/materials/1/name: a second material named \"a\\x00b\\x1b[2J\""},
     {"InvalidUtf8", "[\"\xff\"]",
      "line 1, column 3: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; "
@@ -205,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(SceneFile, BadSceneTest, ::testing::ValuesIn(BAD_SCENES
 // is refused, whatever it holds.
 TEST(ReadSceneTest, ReadsUpToTheLargestSize) {
   const std::string scene = WithMaterials("");
-  for (const std::size_t size : {vorlisk_scene_file::MAX_SCENE_SIZE, vorlisk_scene_file::MAX_SCENE_SIZE + 1}) {
+  using vorlisk_scene_file::MAX_SCENE_SIZE;
+  for (const std::size_t size : {MAX_SCENE_SIZE, MAX_SCENE_SIZE + 1}) {
     std::FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
     const std::string padding(size - scene.size(), ' ');
@@ -215,7 +217,7 @@ TEST(ReadSceneTest, ReadsUpToTheLargestSize) {
     std::string error;
     const bool read = vorlisk_scene_file::ReadScene(stream, "big", error).has_value();
     std::fclose(stream);
-    if (size == vorlisk_scene_file::MAX_SCENE_SIZE) {
+    if (size == MAX_SCENE_SIZE) {
       EXPECT_TRUE(read) << error;
     } else {
       EXPECT_FALSE(read);
@@ -262,7 +264,8 @@ std::string Reason(const fs::path& file) {
 }
 
 TEST(ReadSceneFileTest, AMissingFile) {
-  EXPECT_EQ(Reason(TempPath()), std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_EQ(Reason(TempPath()),
+            std::make_error_code(std::errc::no_such_file_or_directory).message());
 }
 
 TEST(ReadSceneFileTest, AFolder) {

@@ -278,8 +278,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  vorlisk_scene_file::SceneDescription scene = vorlisk_scene_file::DefaultScene();
-  if (sceneFile) {
+  vorlisk_scene_file::SceneDescription scene;
+  if (!sceneFile) {
+    scene = vorlisk_scene_file::DefaultScene();
+  } else {
     std::string error;
     std::optional<vorlisk_scene_file::SceneDescription> read =
         *sceneFile == "-" ? vorlisk_scene_file::ReadScene(stdin, "standard input", error)

@@ -307,7 +307,8 @@ class DocumentBuilder final : public json::json_sax_t {
       what.erase(0, position_end + 2);
     const std::string token = "'" + last_token + "'";
     const std::size_t quote = what.find(token);
-    if (quote != std::string::npos) what.replace(quote, token.size(), Quoted(last_token, QUOTE_LIMIT));
+    if (quote != std::string::npos)
+      what.replace(quote, token.size(), Quoted(last_token, QUOTE_LIMIT));
     failure_ = Place(position) + ": " + what;
     return false;
   }
@@ -316,21 +317,21 @@ class DocumentBuilder final : public json::json_sax_t {
   // The place of the byte before offset, as the parser counts it.
   std::string Place(std::size_t offset) const {
     const std::string_view before = text_.substr(0, offset);
-    const std::size_t lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const auto lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     const std::size_t line_start = lines == 0 ? 0 : before.rfind('\n') + 1;
     return "line " + std::to_string(lines + 1) + ", column " + std::to_string(offset - line_start);
   }
 
-  // Places value in the innermost open array, or under the last key of the
-  // innermost open object, or as the root.
+  // Puts value into the innermost open array, or under the last key of the
+  // innermost open object, or at the root.
   bool Add(json value) {
     Put(std::move(value));
     return true;
   }
 
-  // Where value now lives, as Add puts it. Values are only ever added to
-  // the innermost open array or object, so that this stays where it is
-  // until it is closed.
+  // Puts value as Add does; where it now lives. Values are only ever added
+  // to the innermost open array or object, so that an open one stays where it
+  // is until it is closed.
   json* Put(json value) {
     if (open_.empty()) {
       root_ = std::move(value);
