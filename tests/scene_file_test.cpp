@@ -165,6 +165,14 @@ const BadScene BAD_SCENES[] = {
     {"SecondKeyInAnUnknownObject", R"({"x": {"y": 1, "y": 2}})",
      "line 1, column 18: a second key \"y\" in one object"},
 
+    // Arrays and objects nest at most 64 deep; the place is the bracket that
+    // opens the 65th.
+    {"DeepestNesting", std::string(64, '[') + std::string(64, ']'), "top level: expected an object"},
+    {"TooDeep", "{\"x\": " + std::string(63, '[') + "{}" + std::string(63, ']') + "}",
+     "line 1, column 70: nested deeper than 64 arrays and objects"},
+    {"FarTooDeep", std::string(1 << 20, '['),
+     "line 1, column 65: nested deeper than 64 arrays and objects"},
+
     // Quotes of the input are escaped and bounded.
     {"ControlBytesInAName",
      WithMaterials(R"({"name": "a\u0000b\u001b[2J"}, {"name": "a\u0000b\u001b[2J"})"),

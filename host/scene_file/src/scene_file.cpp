@@ -256,7 +256,9 @@ class TrackedReader {
 };
 
 // Makes the document from the parser's events; refuses a key that stands
-// twice in one object. Keeps the first failure as "PLACE: WHAT".
+// twice in one object, and nesting deeper than MAX_SCENE_DEPTH, whose
+// document would take far more memory than its text. Keeps the first failure
+// as "PLACE: WHAT".
 class DocumentBuilder final : public json::json_sax_t {
  public:
   explicit DocumentBuilder(std::string_view text) : text_(text), read_(text.data()) {}
@@ -285,8 +287,7 @@ class DocumentBuilder final : public json::json_sax_t {
 
   bool key(json::string_t& key) override {
     if (open_.back()->contains(key)) {
-      failure_ = Place(static_cast<std::size_t>(read_ - text_.data())) + ": a second key " +
-                 Quoted(key, QUOTE_LIMIT) + " in one object";
+      failure_ = Place(Read()) + ": a second key " + Quoted(key, QUOTE_LIMIT) + " in one object";
       return false;
     }
     key_ = std::move(key);
@@ -314,6 +315,9 @@ class DocumentBuilder final : public json::json_sax_t {
   }
 
  private:
+  // How many bytes the parser has read.
+  std::size_t Read() const { return static_cast<std::size_t>(read_ - text_.data()); }
+
   // The place of the byte before offset, as the parser counts it.
   std::string Place(std::size_t offset) const {
     const std::string_view before = text_.substr(0, offset);
@@ -346,6 +350,11 @@ class DocumentBuilder final : public json::json_sax_t {
   }
 
   bool Open(json value) {
+    if (open_.size() == MAX_SCENE_DEPTH) {
+      failure_ = Place(Read()) + ": nested deeper than " + std::to_string(MAX_SCENE_DEPTH) +
+                 " arrays and objects";
+      return false;
+    }
     open_.push_back(Put(std::move(value)));
     return true;
   }

@@ -49,11 +49,15 @@ struct SceneDescription {
 
 // The most bytes a scene may have.
 inline constexpr std::size_t MAX_SCENE_SIZE = 16 * 1024 * 1024;
+// The most arrays and objects that may stand one inside the other in a scene;
+// a scene itself needs 7.
+inline constexpr std::size_t MAX_SCENE_DEPTH = 64;
 
 // The scene that text describes; none, with error set to "PLACE: WHAT", when
 // it is not a valid scene. PLACE is "line L, column C" for what the JSON
 // parser refuses (a syntax error, a number out of the range of a double, a
-// key that stands twice in one object), else the JSON pointer of the
+// key that stands twice in one object, nesting deeper than MAX_SCENE_DEPTH),
+// else the JSON pointer of the
 // offending value, or "top level" for the whole document. WHAT quotes at most
 // QUOTE_LIMIT bytes of the text at each place, escaped.
 std::optional<SceneDescription> ParseScene(std::string_view text, std::string& error);
