@@ -36,7 +36,7 @@ using vorlisk_scene_file::Quoted;
 using vorlisk_scene_file::ShownPath;
 
 // Exit statuses besides 0; when several apply, the highest.
-constexpr int EXIT_FAILED = 1;  // a scene or a module could not be read, loaded, started or run
+constexpr int EXIT_FAILED = 1;  // a scene, a module or the plug-ins folder failed
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_MISUSE = 3;  // a module misused the host
 constexpr int EXIT_OUTPUT = 4;  // the output could not be written
@@ -62,8 +62,8 @@ constexpr const char* HELP =
     "\n"
     "Exit status:\n"
     "  0  every module ran the scene\n"
-    "  1  the scene cannot be read or is not valid, or a module cannot be found,\n"
-    "     loaded, started or run\n"
+    "  1  the scene cannot be read or is not valid; a module cannot be found,\n"
+    "     loaded, started or run; or an entry of the plug-ins folder cannot be read\n"
     "  2  the command line is not valid\n"
     "  3  a module misused the host (each misuse is printed on standard error)\n"
     "  4  the output could not be written\n"
