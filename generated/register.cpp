@@ -1,7 +1,7 @@
 // The module's registration unit: declares the module to the host's kernel
 // while the library loads. Its eight initializers run first of all the
 // library's, in the order in which they stand here; the module's other units
-// and then the frameworks follow (see LOAD_ORDER_REGISTRATION).
+// and then the frameworks follow (see SourceUnit).
 #include "register.h"
 
 #include <algorithm>

@@ -9,11 +9,23 @@
 extern maxon::ModuleEntity g_moduleEntity;
 extern maxon::EntityReference g_objectClassReference;
 
-// The registration unit comes first, then the source units in this order.
+// The registration unit registers first of all the module's units.
 inline constexpr int LOAD_ORDER_REGISTRATION = maxon::LOAD_ORDER_MODULE;
-inline constexpr int LOAD_ORDER_VORLISK = LOAD_ORDER_REGISTRATION + 1;
-inline constexpr int LOAD_ORDER_MAIN = LOAD_ORDER_VORLISK + 1;
-static_assert(LOAD_ORDER_MAIN < maxon::LOAD_ORDER_CINEMA_FRAMEWORK);
+
+// The module's source units, in the order in which they register after the
+// registration unit. This list is the one place that orders them: a unit's
+// load order is its place here. To add a source unit, give it a name here
+// (no value of its own) and define its registration once, at namespace scope
+// in the unit:
+//   SOURCE_UNIT_REGISTRATION(MAIN);
+// A name missing here does not compile, a name that two units register
+// under does not link, and a unit that registers without its load order
+// registers after g_maxon is constructed, which the host reports as a misuse.
+enum class SourceUnit : int { VORLISK, MAIN };
+
+constexpr int LoadOrder(SourceUnit unit) {
+  return LOAD_ORDER_REGISTRATION + 1 + static_cast<int>(unit);
+}
 
 // The file name that the platform replaces by the unit's own, which it never
 // does here: no entity with a source path goes into these units.
@@ -23,9 +35,7 @@ inline constexpr const char* PLACEHOLDER_UNIT_ID = "??.cpp";
 inline constexpr const char* OBJECT_CLASS_SOURCE = "maxon/objectbase";
 
 // A source unit's registration: its unit entity in the module, then its use
-// of the object class. Define one per source unit, as a static at namespace
-// scope with that unit's load order:
-//   MAXON_LOAD_ORDER(LOAD_ORDER_MAIN) const SourceUnitRegistration sourceUnit;
+// of the object class. Made only by SOURCE_UNIT_REGISTRATION.
 class SourceUnitRegistration {
  public:
   // The records are zeroed here, not left to the zero of static storage: the
@@ -43,3 +53,12 @@ class SourceUnitRegistration {
   maxon::TranslationUnitEntity unit_;
   maxon::EntityUse use_;
 };
+
+// Registers the source unit called unit (a SourceUnit) with its load order.
+// The registration has external linkage under a name made from unit: a
+// second unit that registers under the same name is a duplicate definition.
+#define SOURCE_UNIT_REGISTRATION(unit)                                                       \
+  static_assert(LoadOrder(SourceUnit::unit) < maxon::LOAD_ORDER_CINEMA_FRAMEWORK,             \
+                "the module's units register before the frameworks");                        \
+  MAXON_LOAD_ORDER(LoadOrder(SourceUnit::unit))                                              \
+  SourceUnitRegistration sourceUnitRegistration_##unit

@@ -2,6 +2,8 @@
 // the module through it. Its state (the attachment count and ModulePath) is
 // changed with plain reads and writes: the host never runs two calls of
 // c4d_main at the same time.
+#include <cstdint>
+
 #include "c4d/filename.h"
 #include "c4d/host_table.h"
 #include "c4d/resource.h"
@@ -14,21 +16,39 @@ namespace {
 
 using maxon::Int32;
 
-// Attachments minus ends; never below 0.
+// Attachments minus ends, held between 0 and INT32_MAX. An attachment at the
+// top leaves it there: the count never overflows, and a host that attaches
+// more often than that keeps the module attached until as many ends as the
+// count holds. An end at 0 leaves it at 0 (see End).
 Int32 AttachCount = 0;
 
+// The count after one more attachment.
+constexpr Int32 Raised(Int32 count) { return count < INT32_MAX ? count + 1 : count; }
+// Checked at compile time, where an overflow is no constant expression: 2^31
+// attachments through a host take minutes under the sanitizers.
+static_assert(Raised(0) == 1 && Raised(INT32_MAX - 1) == INT32_MAX && Raised(INT32_MAX) == INT32_MAX);
+
+// The module's own copy of the host's file name; null when no memory was left
+// or the host could not copy it.
+Filename* CopyOfPath(const HostFilename& path) {
+  void* memory =
+      maxon::AllocClear(sizeof(Filename), maxon::Here(maxon::PrivateGetClassName<Filename>()));
+  if (memory == nullptr) return nullptr;
+  auto* copy = new (memory) Filename;
+  if (copy->CopyFrom(path)) return copy;
+  maxon::DeleteObj(copy);
+  return nullptr;
+}
+
 Int32 Attach(const HostFunctionTable* table, const HostFilename* modulePath) {
-  AttachCount += 1;
+  AttachCount = Raised(AttachCount);
   if (AttachCount != 1) return MAIN_RESULT_OK;
   // Without a table there is nothing to install: refused like an old host.
   if (table == nullptr) return MAIN_RESULT_REFUSED;
   const Int32 version = InstallHostFunctionTable(table);
   if (version < INTERFACE_VERSION) return MAIN_RESULT_REFUSED;
   if (modulePath == nullptr) return MAIN_RESULT_REFUSED;
-  void* memory =
-      maxon::AllocClear(sizeof(Filename), maxon::Here(maxon::PrivateGetClassName<Filename>()));
-  ModulePath = memory != nullptr ? new (memory) Filename : nullptr;
-  if (ModulePath != nullptr) ModulePath->CopyFrom(*modulePath);
+  ModulePath = CopyOfPath(*modulePath);
   return MAIN_RESULT_OK;
 }
 

@@ -35,4 +35,4 @@ maxon::Bool HandleModuleMessage(maxon::Int32 id, void*) {
 void EndModule() {}
 
 // Registers this unit with the host's kernel while the library loads.
-MAXON_LOAD_ORDER(LOAD_ORDER_MAIN) const SourceUnitRegistration sourceUnitRegistration;
+SOURCE_UNIT_REGISTRATION(MAIN);

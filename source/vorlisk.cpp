@@ -86,4 +86,4 @@ SHADERINFO Vorlisk::QueryShaderInfo(HostShader*) {
 }
 
 // Registers this unit with the host's kernel while the library loads.
-MAXON_LOAD_ORDER(LOAD_ORDER_VORLISK) const SourceUnitRegistration sourceUnitRegistration;
+SOURCE_UNIT_REGISTRATION(VORLISK);

@@ -101,6 +101,10 @@ TEST_F(EntryTest, AttachmentWithoutMemoryForThePathStillSucceedsAndTheEndDeletes
   Load(faults);
   EXPECT_EQ(host().Attach(), 1);
   EXPECT_EQ(host().CallCount("Fn.Init"), 0u);
+  // Without its path the module has no resource folder: nothing else, such as
+  // the host's working folder, is asked for in its place.
+  EXPECT_EQ(host().Message(1), -1);
+  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 0u);
   EXPECT_EQ(host().End(), 1);
   EXPECT_EQ(host().CallCount("Fn.Free"), 0u);
   EXPECT_EQ(host().LiveAllocations(), 0u);
@@ -182,10 +186,14 @@ TEST_F(EntryTest, RefusedAttachmentKeepsTheInstalledTable) {
   faults.interface_version = 2024499;
   Load(faults);
   ASSERT_EQ(host().Attach(), -3);
-  // The table stays installed: the callbacks reach the host through it. There
-  // is no module path, so "res" is asked for on its own.
-  host().Message(1);
-  EXPECT_EQ(Details("Lr.LoadResource"), std::vector<std::string>{"res"});
+  // The table stays installed: the callbacks reach the host through it.
+  EXPECT_EQ(host().Start(), 1);
+  EXPECT_EQ(host().registrations().size(), 1u);
+  // There is no module path, so there is no resource folder of the module's
+  // own to ask for.
+  EXPECT_EQ(host().Message(1), -1);
+  EXPECT_EQ(host().CallCount("Lr.LoadResource"), 0u);
+  EXPECT_EQ(host().LoggedTexts(), std::vector<std::string>{"Vorlisk: failed to load resource file."});
 }
 
 TEST_F(EntryTest, NullSubTableIsReportedOnceAndDoesNotRefuseTheAttachment) {

@@ -181,6 +181,12 @@ Declarations ReadDeclarations(const ModuleInfo& info, std::vector<std::string>& 
     const LoadEvent& event = trace.events[i];
     declarations.load.push_back({event.operation, event.record, Text(event.id), Text(event.file),
                                  event.compatible_version, event.api_version});
+    // g_maxon's construction sets its numbers: a registration that finds them
+    // set came too late to be in the module list that the kernel reads.
+    if (event.operation != LOAD_CONSTRUCT_MODULE_INFO &&
+        (event.compatible_version != 0 || event.api_version != 0))
+      misuses.push_back("a registration from " + Text(event.file) +
+                        " ran after g_maxon was constructed: its unit has no load order");
   }
   return declarations;
 }

@@ -47,7 +47,7 @@ typedef int32_t (*ModuleEntry)(int32_t action, void* p1, void* p2, void* p3);
  *   is null, whose table's version is below the module's, or whose p3 is null.
  * Leaves: the count raised, also when refused. A first attachment with a
  *   table installs it before it is tested, and a refusal leaves it installed.
- *   Every later attachment only counts. */
+ *   Every later attachment only counts; the count stops at INT32_MAX. */
 #define MAIN_ACTION_ATTACH 1
 
 /* Starts the module: it registers its plug-ins with the host. Reads no

@@ -2,8 +2,33 @@
 
 Filename* ModulePath = nullptr;
 
-Filename::Filename() : name_{} { t_C4DOS_Fn->Init(&name_); }
+Filename::Filename() : name_{} {
+  const auto init = HostEntry(t_C4DOS_Fn, &C4DOS_Fn::Init);
+  if (init != nullptr) init(&name_);
+}
 
-Filename::~Filename() { t_C4DOS_Fn->Free(&name_); }
+Filename::~Filename() {
+  const auto release = HostEntry(t_C4DOS_Fn, &C4DOS_Fn::Free);
+  if (release != nullptr) release(&name_);
+}
 
-void Filename::CopyFrom(const HostFilename& source) { t_C4DOS_Fn->Copy(&name_, &source); }
+bool Filename::CopyFrom(const HostFilename& source) {
+  const auto copy = HostEntry(t_C4DOS_Fn, &C4DOS_Fn::Copy);
+  if (copy == nullptr) return false;
+  copy(&name_, &source);
+  return true;
+}
+
+bool Filename::SetDirectoryOf(const Filename& file) {
+  const auto directory = HostEntry(t_C4DOS_Fn, &C4DOS_Fn::GetDirectory);
+  if (directory == nullptr) return false;
+  directory(file.Raw(), &name_);
+  return true;
+}
+
+bool Filename::Append(const char* component) {
+  const auto append = HostEntry(t_C4DOS_Fn, &C4DOS_Fn::Append);
+  if (append == nullptr) return false;
+  append(&name_, component);
+  return true;
+}

@@ -39,5 +39,6 @@ maxon::Int32 LayerKind(HostLayer* layer) {
 
 bool ReadLayerParameter(HostLayer* layer, maxon::Int32 id, GeData& data) {
   const auto entry = LibraryEntry(Library(), &LayerLibrary::ReadLayerParameter);
-  return entry != nullptr && entry(layer, id, data.Raw());
+  HostGeData* storage = data.ToFill();
+  return entry != nullptr && storage != nullptr && entry(layer, id, storage);
 }

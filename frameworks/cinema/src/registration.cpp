@@ -16,8 +16,8 @@ bool BindDescription(maxon::Int32 id, const maxon::String& description,
 
 bool SubmitRegistration(PLUGINTYPE type, maxon::Int32 id, const maxon::String& name,
                         const void* record, maxon::Int size) {
-  return t_C4DOS_Ge->SubmitRegistration(INTERFACE_VERSION, static_cast<maxon::Int32>(type), id,
-                                        name.GetCString(),
-                                        static_cast<std::size_t>(name.GetLength()), record,
-                                        static_cast<std::size_t>(size));
+  const auto submit = HostEntry(t_C4DOS_Ge, &C4DOS_Ge::SubmitRegistration);
+  if (submit == nullptr) return false;
+  return submit(INTERFACE_VERSION, static_cast<maxon::Int32>(type), id, name.GetCString(),
+                static_cast<std::size_t>(name.GetLength()), record, static_cast<std::size_t>(size));
 }

@@ -2,17 +2,29 @@
 
 ModuleResource g_moduleResource;
 
+namespace {
+
+// A new copy of the path of the folder "res" beside the module file; null
+// when no memory was left or the host could not make the path.
+Filename* ResourceFolder(const Filename& modulePath) {
+  void* memory =
+      maxon::AllocClear(sizeof(Filename), maxon::Here(maxon::PrivateGetClassName<Filename>()));
+  if (memory == nullptr) return nullptr;
+  auto* folder = new (memory) Filename;
+  if (folder->SetDirectoryOf(modulePath) && folder->Append("res")) return folder;
+  maxon::DeleteObj(folder);
+  return nullptr;
+}
+
+}  // namespace
+
 bool LoadModuleResource(ModuleResource& resource) {
   if (resource.attempted) return resource.handle != nullptr;
-  if (resource.folder == nullptr) {
-    void* memory =
-        maxon::AllocClear(sizeof(Filename), maxon::Here(maxon::PrivateGetClassName<Filename>()));
-    if (memory == nullptr) return false;
-    resource.folder = new (memory) Filename;
-    if (ModulePath != nullptr) t_C4DOS_Fn->GetDirectory(ModulePath->Raw(), resource.folder->Raw());
-    t_C4DOS_Fn->Append(resource.folder->Raw(), "res");
-  }
-  resource.handle = t_C4DOS_Lr->LoadResource(resource.folder->Raw());
+  if (ModulePath == nullptr) return false;
+  if (resource.folder == nullptr) resource.folder = ResourceFolder(*ModulePath);
+  if (resource.folder == nullptr) return false;
+  const auto load = HostEntry(t_C4DOS_Lr, &C4DOS_Lr::LoadResource);
+  resource.handle = load != nullptr ? load(resource.folder->Raw()) : nullptr;
   resource.attempted = true;
   return resource.handle != nullptr;
 }
@@ -20,7 +32,8 @@ bool LoadModuleResource(ModuleResource& resource) {
 void ReleaseModuleResource() {
   ModuleResource& resource = g_moduleResource;
   if (resource.handle != nullptr) {
-    t_C4DOS_Lr->FreeResource(resource.handle);
+    const auto release = HostEntry(t_C4DOS_Lr, &C4DOS_Lr::FreeResource);
+    if (release != nullptr) release(resource.handle);
     resource.handle = nullptr;
   }
   if (resource.folder != nullptr) {
@@ -31,8 +44,9 @@ void ReleaseModuleResource() {
 
 maxon::String GetResourceString(maxon::Int32 id, maxon::SourceLocation where) {
   maxon::String text;
-  if (g_moduleResource.handle == nullptr) return text;
-  const char* found = t_C4DOS_Lr->GetString(g_moduleResource.handle, id);
+  const auto find = HostEntry(t_C4DOS_Lr, &C4DOS_Lr::GetString);
+  if (g_moduleResource.handle == nullptr || find == nullptr) return text;
+  const char* found = find(g_moduleResource.handle, id);
   if (found != nullptr) text.SetCString(found, -1, maxon::StringDecodings::Utf8(), where);
   return text;
 }

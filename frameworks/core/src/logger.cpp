@@ -1,6 +1,6 @@
 #include "maxon/logger.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 namespace maxon {
@@ -15,7 +15,7 @@ const LoggerInterface* DefaultLogger() {
 void Write(TARGETAUDIENCE audience, WRITEMETA meta, const Char* text, Int length,
            maxon::SourceLocation where) {
   const LoggerInterface* logger = DefaultLogger();
-  if (logger == nullptr) return;
+  if (logger == nullptr || logger->Write == nullptr) return;
   const CodeSite site = Here(nullptr, where);
   logger->Write(logger, static_cast<Int32>(audience), text, static_cast<UInt>(length), &site,
                 static_cast<Int32>(meta));
@@ -44,8 +44,9 @@ void LogFormatted(TARGETAUDIENCE audience, WRITEMETA meta, std::optional<String>
 }
 
 std::optional<String> FormatXArgs(const Char* format, Int32 value, maxon::SourceLocation where) {
+  // Locale-free and without the C library's printf: "-2147483648" fits.
   Char number[16];
-  const int numberLength = std::snprintf(number, sizeof number, "%d", static_cast<int>(value));
+  const Char* numberEnd = std::to_chars(number, number + sizeof number, value).ptr;
   const Char* placeholder = std::strchr(format, '@');
   const UInt formatLength = std::strlen(format);
   const UInt before = placeholder != nullptr ? static_cast<UInt>(placeholder - format) : formatLength;
@@ -53,7 +54,7 @@ std::optional<String> FormatXArgs(const Char* format, Int32 value, maxon::Source
 
   // Small enough for every format of the module; longer ones are refused.
   Char text[256];
-  const UInt inserted = placeholder != nullptr ? static_cast<UInt>(numberLength) : 0;
+  const UInt inserted = placeholder != nullptr ? static_cast<UInt>(numberEnd - number) : 0;
   if (before + inserted + after >= sizeof text) return std::nullopt;
   std::memcpy(text, format, before);
   std::memcpy(text + before, number, inserted);

@@ -16,15 +16,17 @@ const SystemInterface* BoundSystem() {
 
 }  // namespace
 
+// Memory is taken only from a system that can take it back.
 void* AllocClear(Int size, const CodeSite& site) {
   const SystemInterface* system = BoundSystem();
-  if (system == nullptr || size < 0) return nullptr;
+  if (system == nullptr || system->AllocClear == nullptr || system->Free == nullptr || size < 0)
+    return nullptr;
   return system->AllocClear(static_cast<UInt>(size), &site);
 }
 
 void Free(void* memory) {
   const SystemInterface* system = BoundSystem();
-  if (system != nullptr && memory != nullptr) system->Free(memory);
+  if (system != nullptr && system->Free != nullptr && memory != nullptr) system->Free(memory);
 }
 
 void PrivateFreeWithDestructor(void* memory, void (*destroy)(void* memory)) {
@@ -35,7 +37,7 @@ void PrivateFreeWithDestructor(void* memory, void (*destroy)(void* memory)) {
 
 void WriteConsole(const char* text, const CodeSite& site) {
   const SystemInterface* system = BoundSystem();
-  if (system != nullptr) system->WriteConsole(text, &site);
+  if (system != nullptr && system->WriteConsole != nullptr) system->WriteConsole(text, &site);
 }
 
 }  // namespace maxon

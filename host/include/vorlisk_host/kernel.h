@@ -79,8 +79,9 @@ struct Declarations {
 
 // Reads the records reachable from info. What the kernel takes for granted and
 // finds broken (an id whose hash is not its text's, a use naming not exactly
-// one used thing, a list that comes back on itself) is appended to misuses;
-// a list is read up to the record that repeats.
+// one used thing, a list that comes back on itself, a registration traced
+// after g_maxon's construction) is appended to misuses; a list is read up to
+// the record that repeats.
 Declarations ReadDeclarations(const ModuleInfo& info, std::vector<std::string>& misuses);
 
 // The declarations as text for a person: one module after another, each with

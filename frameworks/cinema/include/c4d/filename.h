@@ -1,19 +1,27 @@
 // The host's file-name object: the module holds the storage, the host makes,
-// copies and frees the contents through t_C4DOS_Fn. Needs the installed host
-// table for its whole life.
+// copies and frees the contents through t_C4DOS_Fn. Without that sub-table or
+// one of its entries the operation that needs it calls nothing and the name
+// stays as it was.
 #pragma once
 
 #include "c4d/host_table.h"
 
 class Filename {
  public:
+  // An empty file name.
   Filename();
   ~Filename();
   Filename(const Filename&) = delete;
   Filename& operator=(const Filename&) = delete;
 
-  // Becomes a copy of source, which the host owns.
-  void CopyFrom(const HostFilename& source);
+  // Becomes a copy of source, which the host owns. false when the host could
+  // not be asked to copy.
+  bool CopyFrom(const HostFilename& source);
+  // Becomes the folder that holds file. false when the host could not be
+  // asked.
+  bool SetDirectoryOf(const Filename& file);
+  // Appends one path component. false when the host could not be asked.
+  bool Append(const char* component);
 
   HostFilename* Raw() { return &name_; }
   const HostFilename* Raw() const { return &name_; }
@@ -24,5 +32,6 @@ class Filename {
 
 // The module's own copy of the path of the module file, on the heap. Owned by
 // the module entry: made at the first attachment, deleted at the last end;
-// null before, after a refused attachment, without memory and after the end.
+// null before, after a refused attachment, when no memory was left or the
+// host could not copy the path, and after the end.
 extern Filename* ModulePath;

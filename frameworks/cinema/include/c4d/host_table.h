@@ -24,3 +24,13 @@ HOST_SUB_TABLES(DECLARE_SUB_TABLE_GLOBAL)
 // platform console naming the sub-tables; the installation goes on. The table
 // itself must not be null.
 maxon::Int32 InstallHostFunctionTable(const HostFunctionTable* table);
+
+// The entry of an installed sub-table; null when the host handed over no such
+// sub-table (or none was installed yet) or left the entry null. Every call of
+// the frameworks through the host function table takes its entry here and,
+// when it is null, calls nothing and answers the host's "nothing" (null,
+// false, 0, empty), as for a missing library entry (LibraryEntry).
+template <typename Table, typename Entry>
+Entry HostEntry(const Table* table, Entry Table::*member) {
+  return table != nullptr ? table->*member : nullptr;
+}

@@ -20,5 +20,6 @@ HostLayer* NextLayer(HostLayer* layer);
 maxon::Int32 LayerKind(HostLayer* layer);
 
 // Reads the layer's parameter id into data, replacing what it held; false,
-// with data unchanged, when the parameter cannot be read.
+// with data unchanged, when the parameter cannot be read or data cannot be
+// filled (GeData::ToFill).
 bool ReadLayerParameter(HostLayer* layer, maxon::Int32 id, GeData& data);

@@ -11,11 +11,13 @@ enum class REGISTRYTYPE : maxon::Int32 {
   LIBRARY = REGISTRYTYPE_LIBRARY,
 };
 
-// The table of the library registered under id, or null.
+// The table of the library registered under id, or null (also when the host
+// lacks the lookup itself).
 template <typename Table>
 const Table* FindLibrary(maxon::Int32 id) {
-  return static_cast<const Table*>(
-      t_C4DOS_Ge->FindLibrary(static_cast<maxon::Int32>(REGISTRYTYPE::LIBRARY), id));
+  const auto find = HostEntry(t_C4DOS_Ge, &C4DOS_Ge::FindLibrary);
+  if (find == nullptr) return nullptr;
+  return static_cast<const Table*>(find(static_cast<maxon::Int32>(REGISTRYTYPE::LIBRARY), id));
 }
 
 // The entry of table, or null when the table is null, too short to hold the

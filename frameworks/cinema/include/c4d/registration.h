@@ -22,7 +22,7 @@ bool BindDescription(maxon::Int32 id, const maxon::String& description,
                      const HostResource* resource = nullptr);
 
 // Hands a registration record of size bytes to the host with the frameworks'
-// INTERFACE_VERSION; the host's answer.
+// INTERFACE_VERSION; the host's answer, false when the host lacks the entry.
 bool SubmitRegistration(PLUGINTYPE type, maxon::Int32 id, const maxon::String& name,
                         const void* record, maxon::Int size);
 

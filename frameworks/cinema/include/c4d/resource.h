@@ -8,17 +8,20 @@
 
 struct ModuleResource {
   HostResource* handle = nullptr;  // the host's resources; null while none are loaded
-  bool attempted = false;          // the host's loader has been asked
+  bool attempted = false;          // the load of the folder has been tried
   Filename* folder = nullptr;      // the folder asked for; owned here
 };
 
 // The module's one resource object.
 extern ModuleResource g_moduleResource;
 
-// Loads the folder "res" beside the module file (beside an empty path when
-// ModulePath is null). The host is asked once at most: the first call that
-// has the folder's path asks, every later call answers from that outcome.
-// true when resources are loaded.
+// Loads the folder "res" beside the module file. Without ModulePath the
+// module has no folder of its own: the answer is false and nothing is asked
+// or kept. The load is tried once at most: the first call that has the
+// folder's path asks the host (a host without a resource loader loads
+// nothing), every later call answers from that outcome. A call that gets no
+// memory for the path, or whose host cannot make it, fails without trying;
+// the next call tries again. true when resources are loaded.
 bool LoadModuleResource(ModuleResource& resource);
 
 // Gives the loaded resources back and drops the folder path. The resource

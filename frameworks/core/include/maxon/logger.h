@@ -1,6 +1,7 @@
 // Console output through the kernel's default logger. Every form writes one
 // message with the code site of its caller, adds no prefix or newline, and
-// drops the message without a trace when no default logger is bound.
+// drops the message without a trace when no default logger (or one without
+// Write) is bound.
 #pragma once
 
 #include <optional>

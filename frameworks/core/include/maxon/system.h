@@ -40,7 +40,8 @@ const char* PrivateGetClassName() {
 }
 
 // Zero-filled memory from the system allocator, or null when none is left or
-// no allocator is bound. [any-thread]
+// no allocator is bound (also one that lacks AllocClear or Free: memory that
+// could not be given back is never taken). [any-thread]
 void* AllocClear(Int size, const CodeSite& site);
 
 // Gives memory from AllocClear back; null is ignored. [any-thread]
@@ -56,7 +57,7 @@ void DeleteObj(T* object) {
 }
 
 // Writes to the platform's own console, below every logger. Dropped when no
-// system interface is bound. [any-thread]
+// system interface, or one without WriteConsole, is bound. [any-thread]
 void WriteConsole(const char* text, const CodeSite& site);
 
 }  // namespace maxon
