@@ -146,7 +146,7 @@ TEST_F(HostChecksTest, ANullFileNameOrComponentIsAMisuse) {
 
 // ---- GeData values and their links -------------------------------------------
 
-TEST_F(HostChecksTest, AReleasedValueAndItsLinkAreAMisuseOfEveryEntry) {
+TEST_F(HostChecksTest, AReleasedOrUnknownValueAndItsLinkAreAMisuseOfEveryEntry) {
   vorlisk_host::Scene& scene = host_.scene();
   BaseDocument* document = scene.AddDocument("Scene");
   HostAtom* cube = scene.AddElement("Cube", 5100, nullptr, document);
@@ -163,14 +163,22 @@ TEST_F(HostChecksTest, AReleasedValueAndItsLinkAreAMisuseOfEveryEntry) {
 
   HostGeData released = data;  // a copy of the struct: its value goes with data's
   table().Gd->Free(&data);
-  EXPECT_EQ(table().Gd->GetBaseLink(&released), nullptr);
-  EXPECT_EQ(table().Ln->GetLinkAtom(link, document, 0), nullptr);
-  table().Gd->Free(&released);
-  EXPECT_EQ(released.value, nullptr);
-  EXPECT_EQ(NewMisuses(),
-            (Names{"Gd.GetBaseLink of a value the host did not fill or has released",
-                   "Ln.GetLinkAtom of a link that no live value holds",
-                   "Gd.Free of a value the host did not fill or has released"}));
+  int other = 0;
+  HostGeData unknown{vorlisk_host::GEDATA_LINK_TYPE, 0, &other};
+  const struct {
+    HostGeData* data;
+    HostLink* link;
+  } stale[] = {{&released, link}, {&unknown, reinterpret_cast<HostLink*>(&other)}};
+  for (const auto& [value, its_link] : stale) {
+    EXPECT_EQ(table().Gd->GetBaseLink(value), nullptr);
+    EXPECT_EQ(table().Ln->GetLinkAtom(its_link, document, 0), nullptr);
+    table().Gd->Free(value);
+    EXPECT_EQ(value->value, nullptr);
+    EXPECT_EQ(NewMisuses(),
+              (Names{"Gd.GetBaseLink of a value the host did not fill or has released",
+                     "Ln.GetLinkAtom of a link that no live value holds",
+                     "Gd.Free of a value the host did not fill or has released"}));
+  }
   EXPECT_EQ(scene.LiveValues(), 0u);
 }
 
@@ -328,6 +336,14 @@ TEST_P(NullEntryTest, ARecordWithANullEntryIsRefusedAtSubmission) {
   EXPECT_EQ(NewMisuses(),
             Names{std::string("SubmitRegistration with a record whose ") + GetParam().entry +
                   " is null"});
+}
+
+TEST_F(HostChecksTest, ANullNameOfSomeLengthIsRefusedAtSubmission) {
+  const ShaderRegistrationRecord record = CompleteRecord();
+  EXPECT_FALSE(table().Ge->SubmitRegistration(2024500, PLUGINTYPE_SHADER, 7, nullptr, 1, &record,
+                                              sizeof record));
+  EXPECT_TRUE(host_.registrations().empty());
+  EXPECT_EQ(NewMisuses(), Names{"SubmitRegistration of a null name"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Record, NullEntryTest, ::testing::ValuesIn(NULL_ENTRY_CASES),

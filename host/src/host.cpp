@@ -127,6 +127,10 @@ struct Host::Entries {
     if (name != nullptr) registration.name.assign(name, name_length);
     registration.record_size = record_size;
     host.Record("Ge.SubmitRegistration", std::to_string(id) + " \"" + registration.name + "\"");
+    if (name == nullptr && name_length != 0) {
+      host.Misuse("SubmitRegistration of a null name");
+      return false;
+    }
     if (plugin_type != PLUGINTYPE_SHADER || record == nullptr) {
       host.Misuse("SubmitRegistration with a record that is no shader record");
       return false;

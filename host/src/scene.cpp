@@ -29,10 +29,6 @@ struct HostLayer {
   vorlisk_host::LayerValue value;
 };
 
-struct HostLink {
-  HostAtom* element = nullptr;
-};
-
 namespace vorlisk_host {
 namespace {
 
@@ -41,13 +37,11 @@ Scene* g_scene = nullptr;
 
 }  // namespace
 
-// What a filled HostGeData points to. The host makes one for each value that
-// is not empty and keeps it, released, as long as the scene: so no later value
-// gets its address, and a released one is always told from a live one.
+// What a filled HostGeData holds, made for each value that is not empty. The
+// HostGeData carries the value's handle, and so does the link it gives.
 struct Scene::Value {
   int32_t type = 0;
-  bool link_set = false;
-  HostLink link;
+  HostAtom* link = nullptr;  // of GEDATA_LINK_TYPE: the element linked to; null: no link set
 };
 
 // The C entries. Each finds the scene through g_scene, records the call and
@@ -125,23 +119,30 @@ struct Scene::Entries {
   }
 
   // --- Gd ---
-  // The value data points to, or null when it is empty; a pointer that is no
-  // live value of this scene is a misuse and counts as empty.
+  static std::uintptr_t HandleOf(const void* handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+  }
+
+  // The live value of a handle, or null. Call with the lock held.
+  static Value* Live(Scene& scene, const void* handle) {
+    const auto found = scene.live_values_.find(HandleOf(handle));
+    return found != scene.live_values_.end() ? found->second.get() : nullptr;
+  }
+
+  // The value data holds, or null when it is empty; a handle that is no live
+  // value of this scene is a misuse and counts as empty.
   static Value* Contents(Scene& scene, const HostGeData* data, const char* entry) {
     if (data->value == nullptr) return nullptr;
-    auto* value = static_cast<Value*>(data->value);
     std::lock_guard lock(scene.mutex_);
-    if (scene.live_values_.count(value) != 0) return value;
+    if (Value* value = Live(scene, data->value)) return value;
     scene.misuse_(std::string(entry) + " of a value the host did not fill or has released");
     return nullptr;
   }
 
   static void Release(Scene& scene, HostGeData* data, const char* entry) {
-    Value* value = Contents(scene, data, entry);
-    if (value != nullptr) {
+    if (Contents(scene, data, entry) != nullptr) {
       std::lock_guard lock(scene.mutex_);
-      scene.live_values_.erase(value);
-      scene.released_values_.push_back(value);
+      scene.live_values_.erase(HandleOf(data->value));
     }
     data->type = 0;
     data->value = nullptr;
@@ -157,32 +158,32 @@ struct Scene::Entries {
     Scene& scene = Current();
     scene.record_("Gd.GetBaseLink", data != nullptr ? std::to_string(data->type) : "(null)");
     if (!Valid(scene, data, "Gd.GetBaseLink")) return nullptr;
-    Value* value = Contents(scene, data, "Gd.GetBaseLink");
-    if (value == nullptr || value->type != GEDATA_LINK_TYPE || !value->link_set) return nullptr;
-    return &value->link;
+    const Value* value = Contents(scene, data, "Gd.GetBaseLink");
+    if (value == nullptr || value->type != GEDATA_LINK_TYPE || value->link == nullptr)
+      return nullptr;
+    return reinterpret_cast<HostLink*>(data->value);
   }
 
   // --- Ln ---
-  // A link is valid while the value that holds it is live.
-  static bool LinkIsLive(Scene& scene, const HostLink* link) {
+  // The element a link refers to while the value that holds it is live; null
+  // otherwise.
+  static HostAtom* LinkedElement(Scene& scene, const HostLink* link) {
     std::lock_guard lock(scene.mutex_);
-    for (const Value* value : scene.live_values_)
-      if (&value->link == link) return true;
-    return false;
+    const Value* value = Live(scene, link);
+    return value != nullptr && value->type == GEDATA_LINK_TYPE ? value->link : nullptr;
   }
 
   static HostAtom* GetLinkAtom(const HostLink* link, const BaseDocument* document, int32_t flags) {
     Scene& scene = Current();
-    const bool live = link != nullptr && LinkIsLive(scene, link);
-    scene.record_("Ln.GetLinkAtom", (live ? NameOf(scene, link->element) : "(no link)") +
+    HostAtom* element = link != nullptr ? LinkedElement(scene, link) : nullptr;
+    scene.record_("Ln.GetLinkAtom", (element != nullptr ? NameOf(scene, element) : "(no link)") +
                                         " in " + NameOf(scene, document) + " " +
                                         std::to_string(flags));
-    if (!live) {
+    if (element == nullptr) {
       scene.misuse_("Ln.GetLinkAtom of a link that no live value holds");
       return nullptr;
     }
     if (document != nullptr && !Valid(scene, document, "Ln.GetLinkAtom")) return nullptr;
-    HostAtom* element = link->element;
     return document != nullptr && element->document == document ? element : nullptr;
   }
 
@@ -222,14 +223,15 @@ struct Scene::Entries {
     if (source.type == 0) return true;
     auto value = std::make_unique<Value>();
     value->type = source.type;
-    value->link_set = source.type == GEDATA_LINK_TYPE && source.link != nullptr;
-    value->link.element = source.link;
+    value->link = source.type == GEDATA_LINK_TYPE ? source.link : nullptr;
+    std::uintptr_t handle = 0;
     {
       std::lock_guard lock(scene.mutex_);
-      scene.live_values_.insert(value.get());
+      handle = ++scene.last_value_;
+      scene.live_values_.emplace(handle, std::move(value));
     }
     data->type = source.type;
-    data->value = value.release();
+    data->value = reinterpret_cast<void*>(handle);
     return true;
   }
 };
@@ -250,11 +252,7 @@ Scene::Scene(Recorder record, MisuseReporter misuse, LayerEntry withheld)
                                                                : &Entries::ReadLayerParameter};
 }
 
-Scene::~Scene() {
-  for (const Value* value : live_values_) delete value;
-  for (const Value* value : released_values_) delete value;
-  g_scene = nullptr;
-}
+Scene::~Scene() { g_scene = nullptr; }
 
 BaseDocument* Scene::AddDocument(std::string name) {
   documents_.push_back(std::make_unique<BaseDocument>(BaseDocument{std::move(name)}));

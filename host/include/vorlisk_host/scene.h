@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -105,8 +106,11 @@ class Scene {
   std::set<const void*> document_handles_;
 
   mutable std::mutex mutex_;  // guards the values below
-  std::set<const Value*> live_values_;
-  std::vector<const Value*> released_values_;
+  // The live values by handle, the number a filled HostGeData and its link
+  // carry. Handles count up and are never reused: a released value's handle
+  // is always told from a live one.
+  std::map<std::uintptr_t, std::unique_ptr<Value>> live_values_;
+  std::uintptr_t last_value_ = 0;
 };
 
 }  // namespace vorlisk_host
