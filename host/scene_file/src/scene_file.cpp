@@ -1,6 +1,9 @@
-#include "scene_file.h"
+#include "vorlisk_scene_file/scene_file.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -12,7 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vorlisk_command {
+#include "vorlisk_scene_file/shown_text.h"
+
+namespace vorlisk_scene_file {
 namespace {
 
 using nlohmann::json;
@@ -55,16 +60,9 @@ struct SceneError {
   throw SceneError{place, std::move(what)};
 }
 
-// The pointer to member key of the object at place.
-std::string Member(const std::string& place, const std::string& key) {
-  std::string token;
-  for (const char c : key) {
-    if (c == '~') token += "~0";
-    else if (c == '/') token += "~1";
-    else token += c;
-  }
-  return place + "/" + token;
-}
+// The pointer to member key of the object at place. key is one of the
+// format's own keys, which need no escaping in a pointer.
+std::string Member(const std::string& place, const char* key) { return place + "/" + key; }
 
 std::string Element(const std::string& place, std::size_t index) {
   return place + "/" + std::to_string(index);
@@ -77,7 +75,7 @@ void ExpectObject(const json& value, const std::string& place,
   for (const auto& item : value.items()) {
     bool known = false;
     for (const char* key : keys) known = known || item.key() == key;
-    if (!known) Fail(Member(place, item.key()), "unknown key \"" + item.key() + "\"");
+    if (!known) Fail(place, "unknown key " + Quoted(item.key(), QUOTE_LIMIT));
   }
 }
 
@@ -148,7 +146,7 @@ LayerDescription ReadLayer(const json& value, const std::string& place,
   if (link->is_null()) return layer;
   const std::string name = Name(*link, Member(at, "link"));
   if (objects.count(name) == 0)
-    Fail(Member(at, "link"), "no object named \"" + name + "\" in any document");
+    Fail(Member(at, "link"), "no object named " + Quoted(name, QUOTE_LIMIT) + " in any document");
   layer.link = name;
   return layer;
 }
@@ -182,12 +180,12 @@ SceneDescription Read(const json& root) {
     DocumentDescription document;
     document.name = Name(Require(value, place, "name"), Member(place, "name"));
     if (!documentNames.insert(document.name).second)
-      Fail(Member(place, "name"), "a second document named \"" + document.name + "\"");
+      Fail(Member(place, "name"), "a second document named " + Quoted(document.name, QUOTE_LIMIT));
     if (const json* flag = Find(value, "active")) {
       document.active = Bool(*flag, Member(place, "active"));
       if (document.active && active)
         Fail(Member(place, "active"),
-             "a second active document (\"" + *active + "\" is active already)");
+             "a second active document (" + Quoted(*active, QUOTE_LIMIT) + " is active already)");
       if (document.active) active = document.name;
     }
     if (const json* names = Find(value, "objects")) {
@@ -197,7 +195,8 @@ SceneDescription Read(const json& root) {
         const auto [found, added] = objects.emplace(name, document.name);
         if (!added)
           Fail(Element(at, j),
-               "a second object named \"" + name + "\" (one is in \"" + found->second + "\")");
+               "a second object named " + Quoted(name, QUOTE_LIMIT) + " (one is in " +
+                   Quoted(found->second, QUOTE_LIMIT) + ")");
         document.objects.push_back(name);
       }
     }
@@ -214,7 +213,7 @@ SceneDescription Read(const json& root) {
     MaterialDescription material;
     material.name = Name(Require(value, place, "name"), Member(place, "name"));
     if (!materialNames.insert(material.name).second)
-      Fail(Member(place, "name"), "a second material named \"" + material.name + "\"");
+      Fail(Member(place, "name"), "a second material named " + Quoted(material.name, QUOTE_LIMIT));
     const json* type = Find(value, "type");
     material.type = type != nullptr ? Int32(*type, Member(place, "type")) : MATERIAL_TYPE;
     if (const json* channel = Find(value, "channel0")) {
@@ -227,22 +226,162 @@ SceneDescription Read(const json& root) {
   return scene;
 }
 
-// The scene that text describes; none, with error set to "PLACE: WHAT", when
-// it is not a valid scene. PLACE is a line and column for a syntax error,
-// else the JSON pointer of the offending value.
-std::optional<SceneDescription> Parse(std::string_view text, std::string& error) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& failure) {
+// Reads the text for the parser one byte at a time and keeps how far it has
+// got, so that what the parser's handler refuses has a place.
+class TrackedReader {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  // read receives the position after each byte taken.
+  TrackedReader(const char* at, const char** read) : at_(at), read_(read) {}
+  const char& operator*() const { return *at_; }
+  TrackedReader& operator++() {
+    *read_ = ++at_;
+    return *this;
+  }
+  TrackedReader operator++(int) {
+    TrackedReader before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const TrackedReader& other) const { return at_ == other.at_; }
+
+ private:
+  const char* at_;
+  const char** read_;
+};
+
+// Makes the document from the parser's events; refuses a key that stands
+// twice in one object, and nesting deeper than MAX_SCENE_DEPTH, whose
+// document would take far more memory than its text. Keeps the first failure
+// as "PLACE: WHAT".
+class DocumentBuilder final : public json::json_sax_t {
+ public:
+  explicit DocumentBuilder(std::string_view text) : text_(text), read_(text.data()) {}
+
+  // The document, when the whole text is one JSON value.
+  bool Build() {
+    return json::sax_parse(TrackedReader(text_.data(), &read_),
+                           TrackedReader(text_.data() + text_.size(), &read_), this);
+  }
+  json& root() { return root_; }
+  const std::string& failure() const { return failure_; }
+
+  bool null() override { return Add(nullptr); }
+  bool boolean(bool value) override { return Add(value); }
+  bool number_integer(json::number_integer_t value) override { return Add(value); }
+  bool number_unsigned(json::number_unsigned_t value) override { return Add(value); }
+  bool number_float(json::number_float_t value, const json::string_t&) override {
+    return Add(value);
+  }
+  bool string(json::string_t& value) override { return Add(std::move(value)); }
+  bool binary(json::binary_t& value) override { return Add(std::move(value)); }
+  bool start_object(std::size_t) override { return Open(json::object()); }
+  bool start_array(std::size_t) override { return Open(json::array()); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+
+  bool key(json::string_t& key) override {
+    if (open_.back()->contains(key)) {
+      failure_ = Place(Read()) + ": a second key " + Quoted(key, QUOTE_LIMIT) + " in one object";
+      return false;
+    }
+    key_ = std::move(key);
+    return true;
+  }
+
+  // Any failure of the parser, a number out of the range of a double among
+  // them. The library's text quotes the last token read in full: that quote
+  // is bounded here.
+  bool parse_error(std::size_t position, const std::string& last_token,
+                   const json::exception& error) override {
     // "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
-    const std::string what = failure.what();
-    const std::string::size_type at = what.find(" at line ");
-    error = at != std::string::npos ? what.substr(at + 4) : what;
+    std::string what = error.what();
+    const std::size_t name_end = what.find("] ");
+    if (name_end != std::string::npos) what.erase(0, name_end + 2);
+    const std::size_t position_end = what.find(": ");
+    if (what.starts_with("parse error") && position_end != std::string::npos)
+      what.erase(0, position_end + 2);
+    const std::string token = "'" + last_token + "'";
+    const std::size_t quote = what.find(token);
+    if (quote != std::string::npos)
+      what.replace(quote, token.size(), Quoted(last_token, QUOTE_LIMIT));
+    failure_ = Place(position) + ": " + what;
+    return false;
+  }
+
+ private:
+  // How many bytes the parser has read.
+  std::size_t Read() const { return static_cast<std::size_t>(read_ - text_.data()); }
+
+  // The place of the byte before offset, as the parser counts it.
+  std::string Place(std::size_t offset) const {
+    const std::string_view before = text_.substr(0, offset);
+    const auto lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t line_start = lines == 0 ? 0 : before.rfind('\n') + 1;
+    return "line " + std::to_string(lines + 1) + ", column " + std::to_string(offset - line_start);
+  }
+
+  // Puts value into the innermost open array, or under the last key of the
+  // innermost open object, or at the root.
+  bool Add(json value) {
+    Put(std::move(value));
+    return true;
+  }
+
+  // Puts value as Add does; where it now lives. Values are only ever added
+  // to the innermost open array or object, so that an open one stays where it
+  // is until it is closed.
+  json* Put(json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    return &(parent[key_] = std::move(value));
+  }
+
+  bool Open(json value) {
+    if (open_.size() == MAX_SCENE_DEPTH) {
+      failure_ = Place(Read()) + ": nested deeper than " + std::to_string(MAX_SCENE_DEPTH) +
+                 " arrays and objects";
+      return false;
+    }
+    open_.push_back(Put(std::move(value)));
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  std::string_view text_;
+  const char* read_;
+  json root_;
+  std::vector<json*> open_;  // the arrays and objects not yet closed, innermost last
+  std::string key_;          // the key of the next value of the innermost object
+  std::string failure_;
+};
+
+}  // namespace
+
+std::optional<SceneDescription> ParseScene(std::string_view text, std::string& error) {
+  DocumentBuilder document(text);
+  if (!document.Build()) {
+    error = document.failure();
     return std::nullopt;
   }
   try {
-    return Read(root);
+    return Read(document.root());
   } catch (const SceneError& failure) {
     error = (failure.place.empty() ? std::string("top level") : failure.place) + ": " +
             failure.what;
@@ -250,29 +389,60 @@ std::optional<SceneDescription> Parse(std::string_view text, std::string& error)
   }
 }
 
-}  // namespace
+std::optional<SceneDescription> ReadScene(std::FILE* stream, std::string_view name,
+                                          std::string& error) {
+  std::string text;
+  char buffer[65536];
+  std::size_t got = 0;
+  while (text.size() <= MAX_SCENE_SIZE &&
+         (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+    text.append(buffer, got);
+  std::string reason;
+  if (std::ferror(stream))
+    reason = std::strerror(errno);
+  else if (text.size() > MAX_SCENE_SIZE)
+    reason = "holds more than " + std::to_string(MAX_SCENE_SIZE) +
+             " bytes, the most a scene may have";
+  std::optional<SceneDescription> scene;
+  if (reason.empty()) scene = ParseScene(text, reason);
+  if (!scene) error = std::string(name) + ": " + reason;
+  return scene;
+}
 
 std::optional<SceneDescription> ReadSceneFile(const std::filesystem::path& file,
                                               std::string& error) {
-  std::error_code ignored;
-  std::ifstream in(file, std::ios::binary);
-  if (std::filesystem::is_directory(file, ignored) || !in) {
-    error = file.string() + ": cannot be opened as a file";
+  namespace fs = std::filesystem;
+  // The type first, so that a FIFO or a device is never opened and waited on.
+  std::error_code failure;
+  const fs::file_status status = fs::status(file, failure);
+  std::string reason;
+  if (failure)
+    reason = failure.message();
+  else if (fs::is_directory(status))
+    reason = std::make_error_code(std::errc::is_a_directory).message();
+  else if (!fs::is_regular_file(status))
+    reason = "not a regular file";
+  std::FILE* stream = nullptr;
+  if (reason.empty()) {
+#if defined(_WIN32)
+    stream = _wfopen(file.c_str(), L"rb");
+#else
+    stream = std::fopen(file.c_str(), "rb");
+#endif
+    if (stream == nullptr) reason = std::strerror(errno);
+  }
+  if (stream == nullptr) {
+    error = ShownPath(file) + ": " + reason;
     return std::nullopt;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    error = file.string() + ": cannot be read";
-    return std::nullopt;
-  }
-  std::optional<SceneDescription> scene = Parse(text, error);
-  if (!scene) error = file.string() + ": " + error;
+  std::optional<SceneDescription> scene = ReadScene(stream, ShownPath(file), error);
+  std::fclose(stream);
   return scene;
 }
 
 SceneDescription DefaultScene() {
   std::string error;
-  return *Parse(DEFAULT_SCENE, error);
+  return *ParseScene(DEFAULT_SCENE, error);
 }
 
 std::vector<VorliskNode> BuildScene(const SceneDescription& description,
@@ -308,4 +478,4 @@ std::vector<VorliskNode> BuildScene(const SceneDescription& description,
   return nodes;
 }
 
-}  // namespace vorlisk_command
+}  // namespace vorlisk_scene_file
