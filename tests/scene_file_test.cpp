@@ -223,13 +223,13 @@ TEST(ReadSceneTest, ReadsUpToTheLargestSize) {
     std::fwrite(padding.data(), 1, padding.size(), stream);
     std::rewind(stream);
     std::string error;
-    const bool read = vorlisk_scene_file::ReadScene(stream, "big", error).has_value();
+    const bool read = vorlisk_scene_file::ReadScene(fileno(stream), "big", error).has_value();
     std::fclose(stream);
     if (size == MAX_SCENE_SIZE) {
       EXPECT_TRUE(read) << error;
     } else {
       EXPECT_FALSE(read);
-      EXPECT_EQ(error, "big: holds more than 16777216 bytes, the most a scene may have");
+      EXPECT_EQ(error, "big: is longer than the limit of 16777216 bytes");
     }
   }
 }
@@ -240,7 +240,7 @@ TEST(ReadSceneTest, NamesTheStreamInItsErrors) {
   std::fputs("[]", stream);
   std::rewind(stream);
   std::string error;
-  EXPECT_FALSE(vorlisk_scene_file::ReadScene(stream, "standard input", error));
+  EXPECT_FALSE(vorlisk_scene_file::ReadScene(fileno(stream), "standard input", error));
   std::fclose(stream);
   EXPECT_EQ(error, "standard input: top level: expected an object");
 }

@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
   } else {
     std::string error;
     std::optional<vorlisk_scene_file::SceneDescription> read =
-        *sceneFile == "-" ? vorlisk_scene_file::ReadScene(stdin, "standard input", error)
+        *sceneFile == "-" ? vorlisk_scene_file::ReadScene(fileno(stdin), "standard input", error)
                           : vorlisk_scene_file::ReadSceneFile(*sceneFile, error);
     if (!read) {
       Complain(error);

@@ -1,20 +1,12 @@
 #include "vorlisk_host/resource_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <string>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "vorlisk_host/bounded_file.h"
 
 namespace vorlisk_host {
 namespace {
@@ -39,25 +31,6 @@ std::optional<int32_t> ParseId(std::string_view word) {
   if (word.empty() || error != std::errc() || stop != end) return std::nullopt;
   return id;
 }
-
-#if defined(_WIN32)
-// Windows' file system holds no FIFOs: opening a file never waits.
-int OpenToRead(const std::filesystem::path& file) {
-  return _wopen(file.c_str(), _O_RDONLY | _O_BINARY);
-}
-#else
-// Without O_NONBLOCK, opening a FIFO would wait for a writer.
-int OpenToRead(const std::filesystem::path& file) {
-  return open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-}
-#endif
-
-struct Descriptor {
-  int value;
-  ~Descriptor() {
-    if (value >= 0) close(value);
-  }
-};
 
 }  // namespace
 
@@ -90,25 +63,10 @@ std::optional<ResourceFile> ParseResourceFile(std::string_view text) {
 }
 
 std::optional<ResourceFile> ReadResourceFile(const std::filesystem::path& file) {
-  // What is checked is what was opened: nothing can be swapped in between.
-  const Descriptor descriptor{OpenToRead(file)};
-  struct stat status {};
-  if (descriptor.value < 0 || fstat(descriptor.value, &status) != 0 || !S_ISREG(status.st_mode) ||
-      static_cast<std::uintmax_t>(status.st_size) > RESOURCE_FILE_LIMIT)
-    return std::nullopt;
-  // At most one byte past the limit, so that a file that grows while it is
-  // read is refused all the same.
-  std::string text;
-  char buffer[4096];
-  while (text.size() <= RESOURCE_FILE_LIMIT) {
-    const auto count = read(descriptor.value, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return std::nullopt;
-    if (count == 0) break;
-    text.append(buffer, static_cast<std::size_t>(count));
-  }
-  if (text.size() > RESOURCE_FILE_LIMIT) return std::nullopt;
-  return ParseResourceFile(text);
+  std::string reason;
+  const std::optional<std::string> text = ReadRegularFile(file, RESOURCE_FILE_LIMIT, reason);
+  if (!text) return std::nullopt;
+  return ParseResourceFile(*text);
 }
 
 }  // namespace vorlisk_host

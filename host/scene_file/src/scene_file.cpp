@@ -1,20 +1,17 @@
 #include "vorlisk_scene_file/scene_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <set>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "vorlisk_host/bounded_file.h"
 #include "vorlisk_scene_file/shown_text.h"
 
 namespace vorlisk_scene_file {
@@ -389,54 +386,25 @@ std::optional<SceneDescription> ParseScene(std::string_view text, std::string& e
   }
 }
 
-std::optional<SceneDescription> ReadScene(std::FILE* stream, std::string_view name,
+std::optional<SceneDescription> ReadScene(int descriptor, std::string_view name,
                                           std::string& error) {
-  std::string text;
-  char buffer[65536];
-  std::size_t got = 0;
-  while (text.size() <= MAX_SCENE_SIZE &&
-         (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
-    text.append(buffer, got);
   std::string reason;
-  if (std::ferror(stream))
-    reason = std::strerror(errno);
-  else if (text.size() > MAX_SCENE_SIZE)
-    reason = "holds more than " + std::to_string(MAX_SCENE_SIZE) +
-             " bytes, the most a scene may have";
   std::optional<SceneDescription> scene;
-  if (reason.empty()) scene = ParseScene(text, reason);
+  if (const std::optional<std::string> text =
+          vorlisk_host::ReadAtMost(descriptor, MAX_SCENE_SIZE, reason))
+    scene = ParseScene(*text, reason);
   if (!scene) error = std::string(name) + ": " + reason;
   return scene;
 }
 
 std::optional<SceneDescription> ReadSceneFile(const std::filesystem::path& file,
                                               std::string& error) {
-  namespace fs = std::filesystem;
-  // The type first, so that a FIFO or a device is never opened and waited on.
-  std::error_code failure;
-  const fs::file_status status = fs::status(file, failure);
   std::string reason;
-  if (failure)
-    reason = failure.message();
-  else if (fs::is_directory(status))
-    reason = std::make_error_code(std::errc::is_a_directory).message();
-  else if (!fs::is_regular_file(status))
-    reason = "not a regular file";
-  std::FILE* stream = nullptr;
-  if (reason.empty()) {
-#if defined(_WIN32)
-    stream = _wfopen(file.c_str(), L"rb");
-#else
-    stream = std::fopen(file.c_str(), "rb");
-#endif
-    if (stream == nullptr) reason = std::strerror(errno);
-  }
-  if (stream == nullptr) {
-    error = ShownPath(file) + ": " + reason;
-    return std::nullopt;
-  }
-  std::optional<SceneDescription> scene = ReadScene(stream, ShownPath(file), error);
-  std::fclose(stream);
+  std::optional<SceneDescription> scene;
+  if (const std::optional<std::string> text =
+          vorlisk_host::ReadRegularFile(file, MAX_SCENE_SIZE, reason))
+    scene = ParseScene(*text, reason);
+  if (!scene) error = ShownPath(file) + ": " + reason;
   return scene;
 }
 

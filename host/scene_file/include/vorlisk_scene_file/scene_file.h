@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -62,11 +61,11 @@ inline constexpr std::size_t MAX_SCENE_DEPTH = 64;
 // QUOTE_LIMIT bytes of the text at each place, escaped.
 std::optional<SceneDescription> ParseScene(std::string_view text, std::string& error);
 
-// The scene in stream, read to its end; name stands for it in error, which
-// is set to "NAME: PLACE: WHAT" as for ParseScene, or to "NAME: REASON" when
-// the stream cannot be read or holds more than MAX_SCENE_SIZE bytes. The
-// stream stays the caller's.
-std::optional<SceneDescription> ReadScene(std::FILE* stream, std::string_view name,
+// The scene that descriptor gives, read to its end; name stands for it in
+// error, which is set to "NAME: PLACE: WHAT" as for ParseScene, or to
+// "NAME: REASON" when it cannot be read or gives more than MAX_SCENE_SIZE
+// bytes. The descriptor stays the caller's.
+std::optional<SceneDescription> ReadScene(int descriptor, std::string_view name,
                                           std::string& error);
 
 // The scene in file, as ReadScene names it by its path. A file that is
