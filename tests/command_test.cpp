@@ -3,9 +3,7 @@
 // plug-ins folders of several shapes, and with output that cannot be written.
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -22,6 +20,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "temp_path.h"
 
 #if !defined(_WIN32)
 extern char** environ;
@@ -44,21 +44,6 @@ std::string ReadFile(const std::string& path) {
   return text;
 }
 
-// A path in the test's temporary folder, unique to the running test and
-// process: the temporary folder is shared with every other run of the suite.
-std::string TempPath(const std::string& suffix) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-#if defined(_WIN32)
-  const int process = _getpid();
-#else
-  const int process = static_cast<int>(getpid());
-#endif
-  std::string name = std::string(test->test_suite_name()) + "." + test->name() + "." +
-                     std::to_string(process) + "." + suffix;
-  for (char& c : name)
-    if (c == '/') c = '_';
-  return ::testing::TempDir() + name;
-}
 
 // One argument of a command line, quoted for the platform's shell.
 std::string Quoted(const std::string& argument) {

@@ -10,13 +10,12 @@
 #include <ostream>
 #include <string>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include "temp_path.h"
 #include "vorlisk_scene_file/scene_file.h"
 #include "vorlisk_scene_file/shown_text.h"
 
@@ -245,24 +244,6 @@ TEST(ReadSceneTest, NamesTheStreamInItsErrors) {
   EXPECT_EQ(error, "standard input: top level: expected an object");
 }
 
-// A path in the test's temporary folder, unique to the running test and
-// process (the folder is shared with every other run of the suite); nothing
-// is there.
-fs::path TempPath() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-#if defined(_WIN32)
-  const int process = _getpid();
-#else
-  const int process = static_cast<int>(getpid());
-#endif
-  const fs::path path = fs::path(::testing::TempDir()) /
-                        (std::string("scene_file.") + test->name() + "." +
-                         std::to_string(process) + ".json");
-  std::error_code ignored;
-  fs::remove_all(path, ignored);
-  return path;
-}
-
 std::string Reason(const fs::path& file) {
   std::string error;
   EXPECT_FALSE(vorlisk_scene_file::ReadSceneFile(file, error));
@@ -272,19 +253,19 @@ std::string Reason(const fs::path& file) {
 }
 
 TEST(ReadSceneFileTest, AMissingFile) {
-  EXPECT_EQ(Reason(TempPath()),
+  EXPECT_EQ(Reason(TempPath("json")),
             std::make_error_code(std::errc::no_such_file_or_directory).message());
 }
 
 TEST(ReadSceneFileTest, AFolder) {
-  const fs::path folder = TempPath();
+  const fs::path folder = TempPath("json");
   fs::create_directory(folder);
   EXPECT_EQ(Reason(folder), std::make_error_code(std::errc::is_a_directory).message());
   fs::remove(folder);
 }
 
 TEST(ReadSceneFileTest, AnEmptyFileHasNoValue) {
-  const fs::path file = TempPath();
+  const fs::path file = TempPath("json");
   std::ofstream{file};
   EXPECT_EQ(Reason(file).substr(0, 50), "line 1, column 1: syntax error while parsing value");
   fs::remove(file);
@@ -293,7 +274,7 @@ TEST(ReadSceneFileTest, AnEmptyFileHasNoValue) {
 #if !defined(_WIN32)
 // A FIFO with no writer would block whoever opens it for reading.
 TEST(ReadSceneFileTest, AFifoIsNotWaitedOn) {
-  const fs::path fifo = TempPath();
+  const fs::path fifo = TempPath("json");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(Reason(fifo), "not a regular file");
   fs::remove(fifo);
@@ -303,7 +284,7 @@ TEST(ReadSceneFileTest, ADevice) { EXPECT_EQ(Reason("/dev/null"), "not a regular
 
 TEST(ReadSceneFileTest, AFileWithoutReadPermission) {
   if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
-  const fs::path file = TempPath();
+  const fs::path file = TempPath("json");
   std::ofstream(file) << WithMaterials("");
   fs::permissions(file, fs::perms::none);
   EXPECT_EQ(Reason(file), std::make_error_code(std::errc::permission_denied).message());
@@ -311,7 +292,7 @@ TEST(ReadSceneFileTest, AFileWithoutReadPermission) {
 }
 
 TEST(ReadSceneFileTest, ALinkLoop) {
-  const fs::path link = TempPath();
+  const fs::path link = TempPath("json");
   fs::create_symlink(link.filename(), link);
   EXPECT_EQ(Reason(link), std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
   fs::remove(link);
