@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_path.h"
 #include "vorlisk_host/host.h"
 
 namespace {
@@ -38,8 +39,7 @@ class HostChecksTest : public ::testing::Test {
   // Resources loaded from a folder of the test's holding one string (1, "One")
   // and the description "D".
   HostResource* LoadResources() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path folder = fs::path(::testing::TempDir()) / (std::string("host_checks.") + test->name());
+    const fs::path folder = TempPath("res");
     fs::create_directories(folder);
     std::ofstream(folder / "resources.txt") << "string 1 One\ndescription D\n";
     HostFilename name;
@@ -47,6 +47,7 @@ class HostChecksTest : public ::testing::Test {
     table().Fn->Append(&name, folder.string().c_str());
     HostResource* resource = table().Lr->LoadResource(&name);
     table().Fn->Free(&name);
+    fs::remove_all(folder);
     return resource;
   }
 

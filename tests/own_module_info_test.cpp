@@ -16,6 +16,7 @@
 #define PROGRAM_EXPORT __attribute__((visibility("default")))
 #endif
 
+#include "temp_path.h"
 #include "vorlisk_host/host.h"
 #include "vorlisk_host/kernel.h"
 
@@ -91,9 +92,7 @@ TEST(OwnModuleInfo, ModuleFillsItsOwnBesideTheProgramsExport) {
 }
 
 TEST(OwnModuleInfo, TwoCopiesOfTheModuleEachHoldTheirOwnList) {
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / "vorlisk-own-module-info";
-  std::filesystem::remove_all(folder);
+  const std::filesystem::path folder = TempPath("copies");
   const std::filesystem::path copies[] = {folder / "first" / "vorlisk.xdl64",
                                           folder / "second" / "vorlisk.xdl64"};
   for (const std::filesystem::path& copy : copies) {

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "temp_path.h"
 #include "vorlisk_host/resource_file.h"
 
 namespace {
@@ -104,9 +105,7 @@ class ReadTest : public ::testing::Test {
  protected:
   // A fresh folder for the running test.
   void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::path(::testing::TempDir()) / (std::string("resource_file.") + test->name());
-    fs::remove_all(folder_);
+    folder_ = TempPath("res");
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }
