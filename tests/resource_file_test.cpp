@@ -83,6 +83,7 @@ const ParseCase PARSE_CASES[] = {
     {"NulInAComment", "#\0\n"s, REFUSED},
     {"CrInsideALine", "string 1 a\rb\n", REFUSED},
     {"CrBeforeCrLf", "string 1 a\r\r\n", REFUSED},
+    {"CrEndingTheLastLineWithoutLf", "string 1 a\r", REFUSED},
 };
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};

@@ -42,7 +42,8 @@ std::optional<ResourceFile> ParseResourceFile(std::string_view text) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Only a CR before an LF ends a line.
+    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
     if (line.find('\r') != std::string_view::npos) return std::nullopt;
     if (line.find_first_not_of(BLANKS) == std::string_view::npos || line.front() == '#') continue;
 
