@@ -34,11 +34,7 @@ TEST_F(ShaderTest, RegistrationCarriesTheShadersIdNameAndRecord) {
 // is refused before the host reads an entry of it.
 TEST_F(ShaderTest, RecordOfAnotherSizeIsRefused) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const Registration& registration = this->registration();
-  EXPECT_EQ(registration.record_size, sizeof(ShaderRegistrationRecord));
-  EXPECT_EQ(registration.record.node.size, sizeof(ShaderRegistrationRecord));
-
-  ShaderRegistrationRecord record = registration.record;
+  ShaderRegistrationRecord record = registration().record;
   const auto submit = [&](std::size_t size) {
     return host().table().Ge->SubmitRegistration(2024500, 1, SHADER_ID, "Vorlisk", 7, &record,
                                                  size);

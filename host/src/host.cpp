@@ -131,8 +131,7 @@ struct Host::Entries {
     registration.plugin_type = plugin_type;
     registration.id = id;
     if (name != nullptr) registration.name.assign(name, name_length);
-    registration.record_size = record_size;
-    host.Record("Ge.SubmitRegistration", std::to_string(id) + " \"" + registration.name + "\"");
+      host.Record("Ge.SubmitRegistration", std::to_string(id) + " \"" + registration.name + "\"");
     if (name == nullptr && name_length != 0) {
       host.Misuse("SubmitRegistration of a null name");
       return false;

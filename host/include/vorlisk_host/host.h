@@ -86,7 +86,6 @@ struct Registration {
   int32_t plugin_type = 0;
   int32_t id = 0;
   std::string name;
-  std::size_t record_size = 0;
   ShaderRegistrationRecord record{};  // the submitted record, copied
 };
 
