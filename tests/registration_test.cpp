@@ -328,4 +328,40 @@ TEST(DeclarationReader, ReportsWhatTheKernelCannotTakeForGranted) {
   EXPECT_EQ(misuses, expected);
 }
 
+// What a module declares is its own text: shown to a person, none of it can
+// start a line or reach the terminal as a control.
+TEST(DeclarationReader, ShowsTheModulesTextsEscaped) {
+  const char* id = "net.evil\n\x1b[2Jmodule";
+  TranslationUnitEntity unit{};
+  unit.base.kind = Kind(TYPE::TRANSLATION_UNIT);
+  unit.base.id = {id, vorlisk_host::IdHash(id)};
+  unit.base.owner = &unit;
+  EntityUse use{};
+  use.used_id = id;
+  use.source = "a\rb";
+  unit.first_use = &use;
+  ModuleEntity module{};
+  module.base.kind = Kind(TYPE::MODULE);
+  module.base.id = {id, vorlisk_host::IdHash(id)};
+  module.base.owner = &unit;
+  module.first_unit = &unit;
+  const HashedId frameworks[] = {{id, vorlisk_host::IdHash(id)}};
+  module.frameworks = frameworks;
+  module.framework_count = 1;
+  ModuleInfo info{};
+  info.modules = &module;
+
+  std::vector<std::string> misuses;
+  const std::string text = vorlisk_host::FormatDeclarations(vorlisk_host::ReadDeclarations(info, misuses));
+
+  EXPECT_TRUE(misuses.empty()) << misuses.front();
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+  EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+  const std::string shown = "\"net.evil\\n\\x1b[2Jmodule\"";
+  EXPECT_EQ(text.rfind("module " + shown, 0), 0u) << text;
+  EXPECT_NE(text.find("    " + shown + " 0x"), std::string::npos) << text;
+  EXPECT_NE(text.find(", owner " + shown + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    uses " + shown + " from \"a\\rb\", option 0\n"), std::string::npos) << text;
+}
+
 }  // namespace

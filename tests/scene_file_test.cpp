@@ -17,7 +17,7 @@
 
 #include "temp_path.h"
 #include "vorlisk_scene_file/scene_file.h"
-#include "vorlisk_scene_file/shown_text.h"
+#include "vorlisk_host/shown_text.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST(ReadSceneTest, NamesTheStreamInItsErrors) {
 std::string Reason(const fs::path& file) {
   std::string error;
   EXPECT_FALSE(vorlisk_scene_file::ReadSceneFile(file, error));
-  const std::string prefix = vorlisk_scene_file::ShownPath(file) + ": ";
+  const std::string prefix = vorlisk_host::ShownPath(file) + ": ";
   EXPECT_EQ(error.substr(0, prefix.size()), prefix);
   return error.substr(prefix.size());
 }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "vorlisk_scene_file/shown_text.h"
+#include "vorlisk_host/shown_text.h"
 
 namespace {
 
-using vorlisk_scene_file::Escaped;
-using vorlisk_scene_file::Quoted;
+using vorlisk_host::Escaped;
+using vorlisk_host::Quoted;
 
 struct Case {
   const char* name;
@@ -65,15 +65,15 @@ TEST(QuotedTest, EscapesItsQuotesAndBackslashes) {
 }
 
 TEST(ShownPathTest, EscapesAPath) {
-  EXPECT_EQ(vorlisk_scene_file::ShownPath(std::filesystem::path("a\x1b" "b\n.json")),
+  EXPECT_EQ(vorlisk_host::ShownPath(std::filesystem::path("a\x1b" "b\n.json")),
             "a\\x1bb\\n.json");
 #if defined(_WIN32)
   // Backslashes are separators.
-  EXPECT_EQ(vorlisk_scene_file::ShownPath(std::filesystem::path("C:\\plug-ins\\a\x1b" "b")),
+  EXPECT_EQ(vorlisk_host::ShownPath(std::filesystem::path("C:\\plug-ins\\a\x1b" "b")),
             "C:\\plug-ins\\a\\x1bb");
 #else
   // A backslash is part of a name.
-  EXPECT_EQ(vorlisk_scene_file::ShownPath(std::filesystem::path("plug-ins/a\\x1b")),
+  EXPECT_EQ(vorlisk_host::ShownPath(std::filesystem::path("plug-ins/a\\x1b")),
             "plug-ins/a\\\\x1b");
 #endif
 }

@@ -26,14 +26,14 @@
 #include "vorlisk_host/host.h"
 #include "vorlisk_host/kernel.h"
 #include "vorlisk_scene_file/scene_file.h"
-#include "vorlisk_scene_file/shown_text.h"
+#include "vorlisk_host/shown_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using vorlisk_scene_file::Escaped;
-using vorlisk_scene_file::Quoted;
-using vorlisk_scene_file::ShownPath;
+using vorlisk_host::Escaped;
+using vorlisk_host::Quoted;
+using vorlisk_host::ShownPath;
 
 // Exit statuses besides 0; when several apply, the highest.
 constexpr int EXIT_FAILED = 1;  // a scene, a module or the plug-ins folder failed

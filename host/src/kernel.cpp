@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <set>
 
+#include "vorlisk_host/shown_text.h"
+
 namespace vorlisk_host {
 namespace {
 
@@ -157,8 +159,8 @@ std::string Describe(const Entity& entity) {
   if (entity.owner == entity.address)
     owner = "its own owner";
   else if (entity.owner != nullptr)
-    owner = "owner \"" + entity.owner_id + "\"";
-  return "\"" + entity.id + "\"" + numbers + FlagNames(entity.flags) + ", " + owner;
+    owner = "owner " + Quoted(entity.owner_id);
+  return Quoted(entity.id) + numbers + FlagNames(entity.flags) + ", " + owner;
 }
 
 }  // namespace
@@ -200,7 +202,7 @@ std::string FormatDeclarations(const Declarations& declarations) {
     for (const Framework& framework : module.frameworks) {
       char hash[32];
       std::snprintf(hash, sizeof hash, " 0x%" PRIX64, framework.hash);
-      text += "    \"" + framework.id + "\"" + hash + "\n";
+      text += "    " + Quoted(framework.id) + hash + "\n";
     }
     text += "  declarations:" + std::string(module.declarations.empty() ? " none" : "") + "\n";
     for (const Declaration& declaration : module.declarations)
@@ -211,9 +213,9 @@ std::string FormatDeclarations(const Declarations& declarations) {
       for (const Entity& entity : unit.entities) text += "    entity " + Describe(entity) + "\n";
       for (const Use& use : unit.uses) {
         const std::string used = use.entity != nullptr
-                                     ? std::string(KindName(use.entity_kind)) + " \"" + use.entity_id + "\""
-                                     : "\"" + use.used_id + "\"";
-        text += "    uses " + used + " from \"" + use.source + "\", option " +
+                                     ? std::string(KindName(use.entity_kind)) + " " + Quoted(use.entity_id)
+                                     : Quoted(use.used_id);
+        text += "    uses " + used + " from " + Quoted(use.source) + ", option " +
                 std::to_string(use.option) + "\n";
       }
     }

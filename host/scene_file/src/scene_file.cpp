@@ -12,10 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "vorlisk_host/bounded_file.h"
-#include "vorlisk_scene_file/shown_text.h"
+#include "vorlisk_host/shown_text.h"
 
 namespace vorlisk_scene_file {
 namespace {
+
+using vorlisk_host::QUOTE_LIMIT;
+using vorlisk_host::Quoted;
+using vorlisk_host::ShownPath;
 
 using nlohmann::json;
 

@@ -1,9 +1,9 @@
-#include "vorlisk_scene_file/shown_text.h"
+#include "vorlisk_host/shown_text.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace vorlisk_scene_file {
+namespace vorlisk_host {
 namespace {
 
 // The length of the valid UTF-8 sequence of two to four bytes at the start of
@@ -112,4 +112,4 @@ std::string ShownPath(const std::filesystem::path& path) {
 #endif
 }
 
-}  // namespace vorlisk_scene_file
+}  // namespace vorlisk_host

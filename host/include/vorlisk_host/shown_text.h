@@ -1,5 +1,5 @@
-// Text from outside the command (names in a scene, keys, paths, what a module
-// writes) as it may be shown on a terminal: nothing in it can end a line,
+// Text from outside the host (names in a scene, keys, paths, what a module
+// declares or writes) as it may be shown on a terminal: nothing in it can end a line,
 // move the cursor, reorder what is shown or hide a byte.
 //
 // Printable ASCII and valid UTF-8 stay as they are; a backslash is doubled.
@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorlisk_scene_file {
+namespace vorlisk_host {
 
 // The most bytes of input that an error message quotes at one place.
 inline constexpr std::size_t QUOTE_LIMIT = 40;
@@ -31,4 +31,4 @@ std::string Quoted(std::string_view text, std::size_t limit = std::string_view::
 // shown as they are.
 std::string ShownPath(const std::filesystem::path& path);
 
-}  // namespace vorlisk_scene_file
+}  // namespace vorlisk_host
