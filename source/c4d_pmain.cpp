@@ -31,11 +31,8 @@ static_assert(Raised(0) == 1 && Raised(INT32_MAX - 1) == INT32_MAX && Raised(INT
 // The module's own copy of the host's file name; null when no memory was left
 // or the host could not copy it.
 Filename* CopyOfPath(const HostFilename& path) {
-  void* memory =
-      maxon::AllocClear(sizeof(Filename), maxon::Here(maxon::PrivateGetClassName<Filename>()));
-  if (memory == nullptr) return nullptr;
-  auto* copy = new (memory) Filename;
-  if (copy->CopyFrom(path)) return copy;
+  Filename* copy = maxon::NewObj<Filename>();
+  if (copy == nullptr || copy->CopyFrom(path)) return copy;
   maxon::DeleteObj(copy);
   return nullptr;
 }

@@ -3,8 +3,6 @@
 // layers of the owning material's layer shader resolve.
 #pragma once
 
-#include <new>
-
 #include "c4d/shader.h"
 #include "maxon/system.h"
 
@@ -41,12 +39,7 @@ static_assert(sizeof(Vorlisk) == 16, "an instance carries the base's pointer and
 
 // The allocator the host makes every instance with: a new instance in memory
 // from the platform allocator, or null (no constructor run) when none is left.
-inline NodeHandler* CreateVorlisk() {
-  void* memory =
-      maxon::AllocClear(sizeof(Vorlisk), maxon::Here(maxon::PrivateGetClassName<Vorlisk>()));
-  if (memory == nullptr) return nullptr;
-  return new (memory) Vorlisk;
-}
+inline NodeHandler* CreateVorlisk() { return maxon::NewObj<Vorlisk>(); }
 
 // Registers the shader type with the host; true when the host accepted it.
 // Needs the installed host table: called only by StartModule.

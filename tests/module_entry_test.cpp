@@ -32,7 +32,7 @@ TEST_P(AttachVersionTest, FirstAttachmentTestsTheVersionAndKeepsAPathOnlyWhenAcc
             accepted ? std::vector<std::string>{VORLISK_MODULE_FILE} : std::vector<std::string>{});
   if (accepted) {
     const vorlisk_host::Allocation& path = host().allocations().at(0);
-    EXPECT_EQ(SiteOf(path), SiteOf("source/c4d_pmain.cpp", "PrivateGetClassName<Filename>"));
+    EXPECT_EQ(SiteOf(path), SiteOf("source/c4d_pmain.cpp", "NewObj<Filename>"));
     EXPECT_EQ(path.size, 8u);
     EXPECT_NE(path.class_name.find("Filename"), std::string::npos) << path.class_name;
   }

@@ -2,7 +2,6 @@
 // with the stand-in host's kernel bound in place of a loaded module.
 #include <gtest/gtest.h>
 
-#include <new>
 #include <optional>
 
 #include "c4d/registration.h"
@@ -24,10 +23,7 @@ struct Dark final : Tinted {
   Vector ComputeColor(HostShader*, SampleContext*) override { return Vector(0.25, 0.5, 0.75); }
 };
 
-NodeHandler* CreateDark() {
-  void* memory = maxon::AllocClear(sizeof(Dark), maxon::Here("Dark"));
-  return memory != nullptr ? new (memory) Dark : nullptr;
-}
+NodeHandler* CreateDark() { return maxon::NewObj<Dark>(); }
 
 class ShaderRecordTest : public ::testing::Test {
  protected:

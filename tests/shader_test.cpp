@@ -115,11 +115,11 @@ TEST_F(ShaderTest, EveryAllocationHasItsSiteAndSize) {
     const char* class_name;
   };
   const Expected expected[] = {
-      {SiteOf("source/c4d_pmain.cpp", "PrivateGetClassName<Filename>"), 8, "Filename"},
-      {SiteOf("frameworks/cinema/src/resource.cpp", "PrivateGetClassName<Filename>"), 8, "Filename"},
+      {SiteOf("source/c4d_pmain.cpp", "NewObj<Filename>"), 8, "Filename"},
+      {SiteOf("frameworks/cinema/src/resource.cpp", "NewObj<Filename>"), 8, "Filename"},
       {SiteOf("source/vorlisk.cpp", "GetResourceString(SHADER_NAME_ID)"), 16 + 7 + 1, "StringInterface"},
       {SiteOf("source/vorlisk.cpp", "SetCString(SHADER_DESCRIPTION"), 16 + 8 + 1, "StringInterface"},
-      {SiteOf("source/vorlisk.h", "PrivateGetClassName<Vorlisk>"), 16, "Vorlisk"},
+      {SiteOf("source/vorlisk.h", "NewObj<Vorlisk>"), 16, "Vorlisk"},
   };
   ASSERT_EQ(host().allocations().size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -7,11 +7,9 @@ namespace {
 // A new copy of the path of the folder "res" beside the module file; null
 // when no memory was left or the host could not make the path.
 Filename* ResourceFolder(const Filename& modulePath) {
-  void* memory =
-      maxon::AllocClear(sizeof(Filename), maxon::Here(maxon::PrivateGetClassName<Filename>()));
-  if (memory == nullptr) return nullptr;
-  auto* folder = new (memory) Filename;
-  if (folder->SetDirectoryOf(modulePath) && folder->Append("res")) return folder;
+  Filename* folder = maxon::NewObj<Filename>();
+  if (folder == nullptr || (folder->SetDirectoryOf(modulePath) && folder->Append("res")))
+    return folder;
   maxon::DeleteObj(folder);
   return nullptr;
 }

@@ -1,7 +1,7 @@
 // The handler bases of a shader plug-in. An instance is made by the plug-in's
 // allocator in memory from maxon::AllocClear and destroyed by the
 // registration record's destroy entry; the host reaches its hooks through the
-// record, which calls the method-table operation of each hook.
+// record that ShaderRecord builds for the handler's type (c4d/registration.h).
 #pragma once
 
 #include "host_interface/registration.h"

@@ -47,6 +47,15 @@ void* AllocClear(Int size, const CodeSite& site);
 // Gives memory from AllocClear back; null is ignored. [any-thread]
 void Free(void* memory);
 
+// A new T, constructed in zero-filled memory from AllocClear, which records
+// the caller's code site and T's class name; null (no constructor run) when
+// no memory was left. DeleteObj destroys it. [any-thread]
+template <typename T>
+T* NewObj(SourceLocation where = SourceLocation::Current()) {
+  void* memory = AllocClear(static_cast<Int>(sizeof(T)), Here(PrivateGetClassName<T>(), where));
+  return memory != nullptr ? new (memory) T : nullptr;
+}
+
 // Runs destroy on memory, then gives the memory back to the allocator.
 void PrivateFreeWithDestructor(void* memory, void (*destroy)(void* memory));
 
