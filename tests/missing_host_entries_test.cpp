@@ -109,6 +109,51 @@ TEST_P(MissingHostEntries, ResourcesDoNotLoad) {
   EXPECT_EQ(g_moduleResource.handle, nullptr);
 }
 
+// A host that can make file names or load resources but cannot free them is
+// asked for neither: the module never holds what it could not give back.
+TEST(MissingReleaseEntries, NothingIsMadeThatCouldNotBeFreed) {
+  vorlisk_host::Host host;
+  host.BindKernel(g_maxon);
+  HostFunctionTable table = host.table();
+  C4DOS_Fn fn = *table.Fn;
+  fn.Free = nullptr;
+  table.Fn = &fn;
+  InstallHostFunctionTable(&table);
+  {
+    Filename name;
+    EXPECT_FALSE(name.CopyFrom(host.module_filename()));
+    EXPECT_FALSE(name.Append("res"));
+    EXPECT_FALSE(name.SetDirectoryOf(name));
+  }
+  EXPECT_EQ(host.LiveFilenames(), 0u);
+
+  table.Fn = host.table().Fn;
+  C4DOS_Lr lr = *table.Lr;
+  lr.FreeResource = nullptr;
+  table.Lr = &lr;
+  InstallHostFunctionTable(&table);
+  {
+    Filename path;
+    ASSERT_TRUE(path.CopyFrom(host.module_filename()));
+    ModulePath = &path;
+    EXPECT_FALSE(LoadModuleResource(g_moduleResource));
+    ModulePath = nullptr;
+    ReleaseModuleResource();
+    g_moduleResource.attempted = false;
+  }
+  EXPECT_EQ(host.CallCount("Lr.LoadResource"), 0u);
+  EXPECT_EQ(host.LiveResources(), 0u);
+  EXPECT_EQ(host.LiveFilenames(), 0u);
+
+  g_hostFunctionTable = nullptr;
+#define UNINSTALL(name, type) t_C4DOS_##name = nullptr;
+  HOST_SUB_TABLES(UNINSTALL)
+#undef UNINSTALL
+  g_maxon.kernel = nullptr;
+  EXPECT_EQ(host.LiveAllocations(), 0u);
+  EXPECT_TRUE(host.misuses().empty()) << host.misuses().front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Host, MissingHostEntries, ::testing::Bool(),
                          [](const auto& test) {
                            return std::string(test.param ? "NullEntries" : "NullSubTables");

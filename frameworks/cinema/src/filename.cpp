@@ -2,6 +2,14 @@
 
 Filename* ModulePath = nullptr;
 
+namespace {
+
+// Contents are made only where the host can free them again: without Fn.Free
+// a name stays as it is rather than hold what nothing would give back.
+bool CanBeFreed() { return HostEntry(t_C4DOS_Fn, &C4DOS_Fn::Free) != nullptr; }
+
+}  // namespace
+
 Filename::Filename() : name_{} {
   const auto init = HostEntry(t_C4DOS_Fn, &C4DOS_Fn::Init);
   if (init != nullptr) init(&name_);
@@ -14,21 +22,21 @@ Filename::~Filename() {
 
 bool Filename::CopyFrom(const HostFilename& source) {
   const auto copy = HostEntry(t_C4DOS_Fn, &C4DOS_Fn::Copy);
-  if (copy == nullptr) return false;
+  if (copy == nullptr || !CanBeFreed()) return false;
   copy(&name_, &source);
   return true;
 }
 
 bool Filename::SetDirectoryOf(const Filename& file) {
   const auto directory = HostEntry(t_C4DOS_Fn, &C4DOS_Fn::GetDirectory);
-  if (directory == nullptr) return false;
+  if (directory == nullptr || !CanBeFreed()) return false;
   directory(file.Raw(), &name_);
   return true;
 }
 
 bool Filename::Append(const char* component) {
   const auto append = HostEntry(t_C4DOS_Fn, &C4DOS_Fn::Append);
-  if (append == nullptr) return false;
+  if (append == nullptr || !CanBeFreed()) return false;
   append(&name_, component);
   return true;
 }

@@ -21,8 +21,10 @@ bool LoadModuleResource(ModuleResource& resource) {
   if (ModulePath == nullptr) return false;
   if (resource.folder == nullptr) resource.folder = ResourceFolder(*ModulePath);
   if (resource.folder == nullptr) return false;
+  // A handle is asked for only where it can be given back.
   const auto load = HostEntry(t_C4DOS_Lr, &C4DOS_Lr::LoadResource);
-  resource.handle = load != nullptr ? load(resource.folder->Raw()) : nullptr;
+  const bool releasable = HostEntry(t_C4DOS_Lr, &C4DOS_Lr::FreeResource) != nullptr;
+  resource.handle = load != nullptr && releasable ? load(resource.folder->Raw()) : nullptr;
   resource.attempted = true;
   return resource.handle != nullptr;
 }

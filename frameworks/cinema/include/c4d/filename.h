@@ -1,7 +1,7 @@
 // The host's file-name object: the module holds the storage, the host makes,
 // copies and frees the contents through t_C4DOS_Fn. Without that sub-table or
 // one of its entries the operation that needs it calls nothing and the name
-// stays as it was.
+// stays as it was; without Fn.Free no operation makes contents at all.
 #pragma once
 
 #include "c4d/host_table.h"

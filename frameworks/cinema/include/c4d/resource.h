@@ -18,8 +18,9 @@ extern ModuleResource g_moduleResource;
 // Loads the folder "res" beside the module file. Without ModulePath the
 // module has no folder of its own: the answer is false and nothing is asked
 // or kept. The load is tried once at most: the first call that has the
-// folder's path asks the host (a host without a resource loader loads
-// nothing), every later call answers from that outcome. A call that gets no
+// folder's path asks the host (a host without a resource loader, or one that
+// could not take the resources back, loads nothing), every later call
+// answers from that outcome. A call that gets no
 // memory for the path, or whose host cannot make it, fails without trying;
 // the next call tries again. true when resources are loaded.
 bool LoadModuleResource(ModuleResource& resource);
