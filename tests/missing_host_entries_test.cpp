@@ -19,6 +19,16 @@
 
 namespace {
 
+// Leaves the frameworks as a library load finds them: no host table, no
+// kernel.
+void UninstallHost() {
+  g_hostFunctionTable = nullptr;
+#define UNINSTALL(name, type) t_C4DOS_##name = nullptr;
+  HOST_SUB_TABLES(UNINSTALL)
+#undef UNINSTALL
+  g_maxon.kernel = nullptr;
+}
+
 // true: every sub-table is there and every entry in it is null; false: every
 // sub-table is null.
 class MissingHostEntries : public ::testing::TestWithParam<bool> {
@@ -35,11 +45,7 @@ class MissingHostEntries : public ::testing::TestWithParam<bool> {
   }
 
   void TearDown() override {
-    g_hostFunctionTable = nullptr;
-#define UNINSTALL(name, type) t_C4DOS_##name = nullptr;
-    HOST_SUB_TABLES(UNINSTALL)
-#undef UNINSTALL
-    g_maxon.kernel = nullptr;
+    UninstallHost();
     EXPECT_EQ(host_.LiveAllocations(), 0u);
     EXPECT_TRUE(host_.misuses().empty());
   }
@@ -145,11 +151,7 @@ TEST(MissingReleaseEntries, NothingIsMadeThatCouldNotBeFreed) {
   EXPECT_EQ(host.LiveResources(), 0u);
   EXPECT_EQ(host.LiveFilenames(), 0u);
 
-  g_hostFunctionTable = nullptr;
-#define UNINSTALL(name, type) t_C4DOS_##name = nullptr;
-  HOST_SUB_TABLES(UNINSTALL)
-#undef UNINSTALL
-  g_maxon.kernel = nullptr;
+  UninstallHost();
   EXPECT_EQ(host.LiveAllocations(), 0u);
   EXPECT_TRUE(host.misuses().empty()) << host.misuses().front();
 }
