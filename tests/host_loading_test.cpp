@@ -36,10 +36,6 @@ TEST(HostLoading, LoadsTheModuleAgainAfterARefusal) {
   EXPECT_EQ(host.Attach(), 1);
 }
 
-}  // namespace
-
-namespace {
-
 // After the last end a module holds nothing: every allocation still live
 // when it is unloaded is a leak, reported with its size and site, and left
 // allocated for a leak checker to find.
